@@ -1,0 +1,42 @@
+#ifndef VELDRIN_H
+#define VELDRIN_H
+/* VELDRIN: two modal date-picker dialogs. Dates are standard dates: day
+ * numbers with 1 = Monday 1 January of year 1, 0 = no date. */
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Opens the calendar on start_date (0: today) and returns the chosen date, or 0
+ * when nothing was chosen. A null title leaves the window's own; marks[d - 1]
+ * == '+' marks day d of the starting month. Neither text is changed. */
+int32_t CALENDAR(int32_t start_date, const char *title, size_t title_length,
+                 const char *marks, size_t marks_length);
+
+/* The regional calendar: returns the chosen date, the starting date for Close,
+ * or 0 when the window was closed otherwise. */
+int32_t CALENDAR1(int32_t start_date);
+
+typedef int32_t (*VeldrinCalendarFunction)(int32_t, const char *, size_t, const char *, size_t);
+typedef int32_t (*VeldrinCalendar1Function)(int32_t);
+
+/* Two values shared by every host of the library; the library sets them to 0
+ * when it starts and never touches them otherwise. */
+#define VELDRIN_GLOBAL_REQUEST_NAME "$GLOBALREQUEST"
+#define VELDRIN_GLOBAL_RESPONSE_NAME "$GLOBALRESPONSE"
+extern int32_t veldrin_global_request __asm__("$GLOBALREQUEST");
+extern int32_t veldrin_global_response __asm__("$GLOBALRESPONSE");
+
+enum {
+  VELDRIN_ORDINAL_CALENDAR = 1,
+  VELDRIN_ORDINAL_CALENDAR1 = 2,
+  VELDRIN_ORDINAL_GLOBAL_REQUEST = 3,
+  VELDRIN_ORDINAL_GLOBAL_RESPONSE = 4
+};
+
+#ifdef __cplusplus
+}
+#endif
+#endif

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "runtime/window_model.h"
+
+namespace cwrun {
+
+// One line of JSON: title, status, focus, controls [{n, kind, visible, enabled,
+// x, y, w, h, text, colour, mark}]. Texts are converted from code page 1252.
+std::string DumpWindow(const Window& window);
+std::string Cp1252ToUtf8(std::string_view text);
+
+}  // namespace cwrun

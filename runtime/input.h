@@ -1,0 +1,30 @@
+#pragma once
+// Input handling shared by every driver: hit testing, focus, the default
+// button, button key codes, alerted keys, spins, close requests. Drivers only
+// turn what they see into these calls; points are in dialog units.
+#include <string_view>
+
+#include "runtime/codes.h"
+#include "runtime/window_model.h"
+
+namespace cwrun {
+
+// The topmost visible, enabled control at the point that takes clicks, or null.
+Control* HitTest(Window& window, double x, double y);
+
+void InputMouseDown(Window& window, double x, double y, int clickCount);  // 2: double click
+void InputMouseUp(Window& window, double x, double y);
+void InputKey(Window& window, KeyCode key, bool ctrl);  // virtual-key codes; digits 0x30..0x39
+void InputSpinArrow(Window& window, ControlNumber spin, bool up);
+void InputTypeIntoSpin(Window& window, ControlNumber spin, std::string_view digits);  // types, then accepts
+void InputCloseRequest(Window& window);  // the close box: 0x201
+void InputCloseDown(Window& window);     // the session or process ends: 0x202
+
+// Where the arrows of a spin lie (dialog units), for drivers and the renderer.
+struct SpinArrows {
+  double x, width;      // both arrows share this column
+  double upY, downY, height;
+};
+SpinArrows SpinArrowsOf(const Control& spin);
+
+}  // namespace cwrun

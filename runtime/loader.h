@@ -1,0 +1,44 @@
+#pragma once
+// The loader stand-in: loads a library, gives its segments selectors, applies
+// its fix-ups, calls its entry, then its module initialiser with 0.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/module_header.h"
+#include "runtime/result.h"
+#include "runtime/selectors.h"
+
+namespace cwrun {
+
+struct LoadOptions {
+  std::optional<uint16_t> heapSize;  // instead of the module header's
+  bool startModule = true;           // call the module initialiser with 0 after the entry
+};
+
+struct Module {
+  void* handle = nullptr;  // from dlopen
+  const ModuleHeader* header = nullptr;
+  std::string residentName;
+  uint16_t instance = 0;
+  uint16_t dataSelector = 0;
+  uint16_t readOnlySelector = 0;
+  uint16_t initialiserResult = 0;  // what the initialiser gave for 0
+};
+
+Result<Module*> LoadModule(const std::string& path, const LoadOptions& options = {});
+void FreeModule(Module* module);  // tests only: the library itself does nothing at unload
+void* GetProcAddress(const Module& module, uint16_t ordinal);
+void* GetProcAddress(const Module& module, std::string_view name);
+
+// The initialiser that RegisterModule found for this instance, called with the argument.
+Result<uint16_t> CallModuleInitialiser(uint16_t instance, uint16_t argument);
+
+// Resources of every loaded module (and any a test adds), searched by OpenWindow.
+void AddResources(std::span<const ModuleResource> resources);
+void RemoveResources(std::span<const ModuleResource> resources);
+std::span<const ModuleResource> AllResources();
+
+}  // namespace cwrun

@@ -1,0 +1,27 @@
+#pragma once
+// Pictures: how a value is shown. Accepted with or without the leading "@".
+//   D3 "Dec 5, 2026"   D4 "December 5, 2026"
+//   d1 / d5 / d9  month/day/year, day/month/year, year/month/day; 2-digit day
+//          and month, 4-digit year; "/" unless one separator character follows
+//   nN    a number in at most N characters (decimal, left-aligned)
+//   sN    the first N characters of a text; sNb the same, blank when blank
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/codes.h"
+
+namespace cwrun {
+
+enum class PictureKind { Date, Number, Text, Invalid };
+
+PictureKind KindOfPicture(std::string_view picture);
+// The number of characters the picture shows at most (for natural sizes).
+size_t PictureWidth(std::string_view picture);
+
+std::string FormatDate(StandardDate date, std::string_view picture);
+// A number under any picture: dates show as dates, numbers as numbers, texts as text.
+std::string FormatNumber(int32_t value, std::string_view picture);
+std::string FormatText(std::string_view text, std::string_view picture);
+
+}  // namespace cwrun

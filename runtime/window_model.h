@@ -1,0 +1,84 @@
+#pragma once
+// The window model: a window built from its definition, its controls in chain
+// order (later above earlier), and what they show. Knows nothing of SDL.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/definition.h"
+#include "runtime/codes.h"
+
+namespace cwrun {
+
+// A variable of the caller's that a control shows and, for spins, edits.
+struct BoundVariable {
+  VariableType type = VariableType::Number;
+  uint16_t size = 4;
+  void* address = nullptr;  // int32_t* for numbers, char[size] for texts
+};
+
+template <class FixedTextType>
+BoundVariable Bind(FixedTextType& text) {
+  return {VariableType::Text, static_cast<uint16_t>(FixedTextType::kLength), text.chars};
+}
+inline BoundVariable Bind(int32_t& number) { return {VariableType::Number, 4, &number}; }
+
+struct Font {  // fully resolved: the window font fills what a control leaves unset
+  std::string face = "Arial";
+  int points = 9;
+  ColourValue colour = kNoColour;  // -1: the default (black)
+  int weight = 400;
+};
+
+struct Control {
+  ControlKind kind = ControlKind::Text;
+  ControlNumber number = 0;
+  uint32_t flags = 0;
+  int32_t x = 0, y = 0, width = 0, height = 0;  // dialog units, natural sizes resolved
+  bool visible = true;
+  bool enabled = true;
+  std::string text;     // constant text, button text, image file name
+  std::string picture;  // bound texts and spins; may carry a leading "@"
+  Font font;
+  ColourValue textColour = kNoColour;
+  ColourValue frameColour = kNoColour;
+  ColourValue fillColour = kNoColour;
+  ColourValue markColour = kNoColour;
+  std::optional<BoundVariable> binding;
+  std::string shown;  // what a bound control shows since its last refresh
+  uint16_t keyCode = 0;
+  bool isDefault = false;
+  double low = 0, high = 0, step = 0;
+  std::string typed;  // digits typed into a spin, not yet accepted
+  bool typing = false;
+  bool pressed = false;  // a button held down by the mouse
+};
+
+struct Window {
+  WindowReference reference = 0;
+  std::string key;
+  std::optional<std::string> title;
+  std::string status;
+  std::vector<int16_t> statusZones;  // empty: no status bar
+  int32_t x = kNotGiven, y = kNotGiven, width = 0, height = 0;
+  Font font;
+  std::optional<std::string> iconFile;
+  uint8_t attributes[2] = {0, 0};
+  std::vector<Control> controls;  // chain order
+  ControlNumber focus = 0;         // 0: no control has the focus
+  uint64_t revision = 0;           // bumped on every visible change; drivers redraw when it moves
+};
+
+Control* FindControl(Window& window, ControlNumber number);
+const Control* FindControl(const Window& window, ControlNumber number);
+bool TakesClicks(const Control& control);  // regions, buttons, spins
+bool TakesFocus(const Control& control);   // buttons, spins
+
+// What the control shows now: a bound value under its picture, a constant text,
+// a button's text, an image's file name; typed digits while a spin is edited.
+std::string ShownText(const Control& control);
+// Re-reads every bound variable; true when anything shown changed.
+bool RefreshBoundControls(Window& window);
+
+}  // namespace cwrun
