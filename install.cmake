@@ -1,0 +1,28 @@
+# make install PREFIX=...: the libraries, the header, the command, a CMake
+# package (Veldrin::veldrin), a pkg-config file, the icons and the manual.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS cwrun veldrin_library EXPORT VeldrinTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS veldrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES include/veldrin.h include/cwrun.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES resources/icons/CALENDAR.ICO resources/icons/TODAY.ICO
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/veldrin OPTIONAL)
+install(FILES docs/veldrin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(EXPORT VeldrinTargets NAMESPACE Veldrin::
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Veldrin)
+configure_package_config_file(packaging/VeldrinConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/packaging/VeldrinConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Veldrin)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/packaging/VeldrinConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/VeldrinConfig.cmake
+  ${CMAKE_BINARY_DIR}/packaging/VeldrinConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Veldrin)
+
+# Relative to the .pc file, so the package works wherever it is installed.
+file(RELATIVE_PATH PC_PREFIX_FROM_PCFILEDIR /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(packaging/veldrin.pc.in ${CMAKE_BINARY_DIR}/packaging/veldrin.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/veldrin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
