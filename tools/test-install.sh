@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and builds the example hosts against
+# it with nothing but pkg-config and find_package: the installed package must
+# work on its own.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+pcdir=$(dirname "$(find "$prefix" -name veldrin.pc | head -n 1)")
+export PKG_CONFIG_PATH="$pcdir"
+export VELDRIN_TODAY=2026-12-22 VELDRIN_INI=/nonexistent/veldrin.ini
+unset DISPLAY WAYLAND_DISPLAY
+
+cc -Wall -Wextra -Werror -o "$work/host_c" "$source/examples/host.c" $(pkg-config --cflags --libs veldrin)
+out=$("$work/host_c" 'key Right; key Enter' 'key Enter')
+echo "$out"
+grep -qx 'CALENDAR: 739973 (Dec 23, 2026)' <<<"$out"
+grep -qx 'CALENDAR1: 739973' <<<"$out"
+grep -qx 'request=42 response=0' <<<"$out"
+
+cmake -S "$source/examples" -B "$work/example-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/example-build" >/dev/null
+out=$("$work/example-build/host_cpp" 'key Esc' 'close')
+echo "$out"
+grep -qx 'CALENDAR: 0 (nothing chosen)' <<<"$out"
+grep -qx 'CALENDAR1: 0' <<<"$out"
+
+"$prefix/bin/veldrin" --version
+test "$("$prefix/bin/veldrin" calendar --events 'key Home; key Enter')" = 2026-12-22
+test -f "$prefix/share/man/man1/veldrin.1"
+echo "installed package works"
