@@ -1,10 +1,14 @@
 #pragma once
-// Pictures: how a value is shown. Accepted with or without the leading "@".
+// Pictures: how a value is shown. Accepted with or without the leading "@",
+// with the letter in either case; a zero byte or trailing blanks end them;
+// more than 9 characters make them Invalid.
 //   D3 "Dec 5, 2026"   D4 "December 5, 2026"
 //   d1 / d5 / d9  month/day/year, day/month/year, year/month/day; 2-digit day
 //          and month, 4-digit year; "/" unless one separator character follows
 //   nN    a number in at most N characters (decimal, left-aligned)
 //   sN    the first N characters of a text; sNb the same, blank when blank
+// A date of 0 shows as an empty text; a number too wide for nN shows N '#'.
+// An Invalid picture shows the value's plain text.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,0 +1,198 @@
+#include "runtime/pictures.h"
+
+#include <array>
+#include <cstdio>
+
+#include "runtime/dates.h"
+#include "runtime/text.h"
+
+namespace cwrun {
+namespace {
+
+constexpr size_t kMaxPictureLength = 9;
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+
+struct Picture {
+  PictureKind kind = PictureKind::Invalid;
+  size_t width = 0;          // nN and sN
+  char dateForm = 0;         // '1', '3', '4', '5' or '9'
+  char separator = '/';      // d1, d5, d9
+};
+
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return Lower(c) >= 'a' && Lower(c) <= 'z'; }
+
+// Any visible character that cannot be read as part of the picture.
+constexpr bool IsSeparator(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte > ' ' && byte != 0x7F && !IsDigit(c) && !IsLetter(c);
+}
+
+// A width of one or more digits without a leading zero; consumes them.
+size_t ReadWidth(std::string_view& rest) {
+  if (rest.empty() || !IsDigit(rest.front()) || rest.front() == '0') return 0;
+  size_t width = 0;
+  while (!rest.empty() && IsDigit(rest.front())) {
+    width = width * 10 + static_cast<size_t>(rest.front() - '0');
+    rest.remove_prefix(1);
+  }
+  return width;
+}
+
+Picture ParseDatePicture(std::string_view rest) {
+  Picture picture;
+  if (rest.empty()) return picture;
+  const char form = rest.front();
+  rest.remove_prefix(1);
+  if (form == '3' || form == '4') {
+    if (!rest.empty()) return picture;
+  } else if (form == '1' || form == '5' || form == '9') {
+    if (rest.size() > 1 || (rest.size() == 1 && !IsSeparator(rest.front()))) return picture;
+    if (rest.size() == 1) picture.separator = rest.front();
+  } else {
+    return picture;
+  }
+  picture.kind = PictureKind::Date;
+  picture.dateForm = form;
+  return picture;
+}
+
+Picture ParseNumberPicture(std::string_view rest) {
+  Picture picture;
+  const size_t width = ReadWidth(rest);
+  if (width == 0 || !rest.empty()) return picture;
+  picture.kind = PictureKind::Number;
+  picture.width = width;
+  return picture;
+}
+
+// "sNb" shows a blank text as blank, which every text picture here does anyway.
+Picture ParseTextPicture(std::string_view rest) {
+  Picture picture;
+  const size_t width = ReadWidth(rest);
+  if (width == 0) return picture;
+  if (!rest.empty() && !(rest.size() == 1 && Lower(rest.front()) == 'b')) return picture;
+  picture.kind = PictureKind::Text;
+  picture.width = width;
+  return picture;
+}
+
+// Pictures are zero-terminated and may sit in a blank-padded text, so both the
+// terminator and trailing blanks end them.
+Picture ParsePicture(std::string_view written) {
+  if (const size_t end = written.find('\0'); end != std::string_view::npos) written = written.substr(0, end);
+  written = TrimTrailing(written);
+  if (written.empty() || written.size() > kMaxPictureLength) return {};
+  if (written.front() == '@') written.remove_prefix(1);
+  if (written.empty()) return {};
+  const char letter = Lower(written.front());
+  written.remove_prefix(1);
+  switch (letter) {
+    case 'd': return ParseDatePicture(written);
+    case 'n': return ParseNumberPicture(written);
+    case 's': return ParseTextPicture(written);
+    default: return {};
+  }
+}
+
+std::string TwoDigits(int32_t value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02d", static_cast<int>(value % 100));
+  return text;
+}
+
+std::string FourDigits(int32_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04d", static_cast<int>(value % 10000));
+  return text;
+}
+
+std::string LongDate(const CivilDate& civil, bool abbreviated) {
+  std::string_view month = kMonthNames[static_cast<size_t>(civil.month - 1)];
+  if (abbreviated) month = month.substr(0, 3);
+  return std::string(month) + ' ' + NumberText(civil.day) + ", " + FourDigits(civil.year);
+}
+
+std::string NumericDate(const CivilDate& civil, DateOrder order, char separator) {
+  const std::string day = TwoDigits(civil.day), month = TwoDigits(civil.month), year = FourDigits(civil.year);
+  switch (order) {
+    case DateOrder::MonthDayYear: return month + separator + day + separator + year;
+    case DateOrder::DayMonthYear: return day + separator + month + separator + year;
+    case DateOrder::YearMonthDay: return year + separator + month + separator + day;
+  }
+  return {};
+}
+
+std::string ShowDate(StandardDate date, const Picture& picture) {
+  if (date == kNoDate) return {};
+  const CivilDate civil = CivilOf(date);
+  switch (picture.dateForm) {
+    case '3': return LongDate(civil, true);
+    case '4': return LongDate(civil, false);
+    case '1': return NumericDate(civil, DateOrder::MonthDayYear, picture.separator);
+    case '5': return NumericDate(civil, DateOrder::DayMonthYear, picture.separator);
+    case '9': return NumericDate(civil, DateOrder::YearMonthDay, picture.separator);
+  }
+  return {};
+}
+
+std::string ShowNumber(int32_t value, const Picture& picture) {
+  std::string digits = NumberText(value);
+  if (digits.size() > picture.width) return std::string(picture.width, '#');
+  return digits;
+}
+
+std::string ShowText(std::string_view text, const Picture& picture) {
+  return std::string(text.substr(0, picture.width));
+}
+
+}  // namespace
+
+PictureKind KindOfPicture(std::string_view picture) { return ParsePicture(picture).kind; }
+
+size_t PictureWidth(std::string_view written) {
+  const Picture picture = ParsePicture(written);
+  switch (picture.kind) {
+    case PictureKind::Date:
+      if (picture.dateForm == '3') return 12;  // "Sep 30, 2026"
+      if (picture.dateForm == '4') return 18;  // "September 30, 2026"
+      return 10;                               // "30/09/2026"
+    case PictureKind::Number:
+    case PictureKind::Text: return picture.width;
+    case PictureKind::Invalid: return 0;
+  }
+  return 0;
+}
+
+std::string FormatDate(StandardDate date, std::string_view picture) { return FormatNumber(date, picture); }
+
+std::string FormatNumber(int32_t value, std::string_view written) {
+  const Picture picture = ParsePicture(written);
+  switch (picture.kind) {
+    case PictureKind::Date: return ShowDate(value, picture);
+    case PictureKind::Number: return ShowNumber(value, picture);
+    case PictureKind::Text: return ShowText(NumberText(value), picture);
+    case PictureKind::Invalid: return NumberText(value);
+  }
+  return {};
+}
+
+// Under a date or number picture a text is read as the number it holds.
+std::string FormatText(std::string_view text, std::string_view written) {
+  const Picture picture = ParsePicture(written);
+  switch (picture.kind) {
+    case PictureKind::Date: return ShowDate(TextToNumber(text), picture);
+    case PictureKind::Number: return ShowNumber(TextToNumber(text), picture);
+    case PictureKind::Text: return ShowText(text, picture);
+    case PictureKind::Invalid: return std::string(text);
+  }
+  return {};
+}
+
+}  // namespace cwrun
