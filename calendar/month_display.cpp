@@ -1,0 +1,108 @@
+// Keeping the calendar window in step with CurrentDate: the month grid, the
+// day marks, the selection marker and the status bar.
+#include <algorithm>
+#include <string>
+
+#include "calendar/calendar_call.h"
+
+namespace veldrin {
+namespace {
+
+constexpr cwrun::ControlNumber kSelectionMarker = 7;
+constexpr cwrun::ControlNumber kFirstCellRegion = 51;
+constexpr int32_t kMarkerSize = 10;
+constexpr cwrun::ColourValue kMarkColour = 0xFF;
+constexpr char kMarkCharacter = '+';
+
+cwrun::ControlNumber CellRegion(int32_t cell) {
+  return static_cast<cwrun::ControlNumber>(kFirstCellRegion + cell - 1);
+}
+
+void SetMarkColour(int32_t cell, cwrun::ColourValue colour) {
+  cwrun::SetProperty(0, CellRegion(cell), cwrun::kPropertyMarkColour, colour);
+}
+
+// The month's full name is the long form's first word.
+std::string MonthName(cwrun::StandardDate date) {
+  const std::string longForm = cwrun::FormatDate(date, "D4");
+  const size_t blank = cwrun::TextPosition(longForm, " ");
+  return blank == 0 ? longForm : cwrun::SubText(longForm, 1, blank - 1);
+}
+
+}  // namespace
+
+void CalendarCall::ShowMonth() {
+  cwrun::HideControl(kSelectionMarker);
+
+  Record.ShownMonth = cwrun::MonthOf(CurrentDate);
+  Record.ShownYear = cwrun::YearOf(CurrentDate);
+
+  Record.MonthCaption = cwrun::JoinText(cwrun::JoinText(MonthName(CurrentDate), ", "), cwrun::YearOf(CurrentDate));
+
+  Record.FirstOfMonth = cwrun::MakeDate(cwrun::MonthOf(CurrentDate), 1, cwrun::YearOf(CurrentDate));
+  Record.FirstCell = Record.FirstOfMonth % 7 + 1;
+
+  Record.LastOfMonth = cwrun::MakeDate(cwrun::MonthOf(CurrentDate) + 1, 1, cwrun::YearOf(CurrentDate)) - 1;
+
+  for (auto& dayText : Record.DayTexts) dayText.Clear();
+
+  for (int32_t cell = 1; cell <= kCalendarCells; ++cell) SetMarkColour(cell, cwrun::kNoColour);
+
+  if (cwrun::MonthOf(CurrentDate) == StartMonth && cwrun::YearOf(CurrentDate) == StartYear) {
+    MarkText = SavedMarks.View();
+  } else {
+    MarkText.Clear();
+  }
+
+  // No month has more than 31 days, so the last filled cell is at most 37; the
+  // cap only guards the array against a date service gone wrong.
+  const int32_t lastCell = std::min(Record.LastOfMonth - Record.FirstOfMonth + Record.FirstCell, kCalendarCells);
+  for (int32_t cell = std::max(Record.FirstCell, 1); cell <= lastCell; ++cell) {
+    const int32_t day = cell - Record.FirstCell + 1;
+    Record.DayTexts[cell - 1] = day;
+    const bool marked = static_cast<size_t>(day) <= MarkText.Length() && MarkText.At(day) == kMarkCharacter;
+    SetMarkColour(cell, marked ? kMarkColour : cwrun::kNoColour);
+  }
+
+  ClickedControl = cwrun::DayOf(CurrentDate) + Record.FirstCell + 49;
+  SelectCell();
+}
+
+void CalendarCall::NormaliseMonthYear() {
+  if (Record.ShownMonth >= 13) {
+    Record.ShownMonth = 1;
+    Record.ShownYear = Record.ShownYear + 1;
+  }
+  if (Record.ShownMonth <= 0) {
+    Record.ShownMonth = 12;
+    Record.ShownYear = Record.ShownYear - 1;
+  }
+  CurrentDate = cwrun::MakeDate(Record.ShownMonth, cwrun::DayOf(CurrentDate), Record.ShownYear);
+  ShowMonth();
+}
+
+void CalendarCall::SelectCell() {
+  const int32_t cell = ClickedControl - kFirstCellRegion + 1;
+  if (cell < 1 || cell > kCalendarCells) return;  // not a cell region: nothing to select
+
+  const auto control = static_cast<cwrun::ControlNumber>(ClickedControl);
+  const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, control, cwrun::kPropertyX));
+  const int32_t y = cwrun::TextToNumber(cwrun::GetProperty(0, control, cwrun::kPropertyY));
+
+  int32_t day = Record.DayTexts[cell - 1].AsNumber();
+  if (day == 0) day = 1;
+
+  // The marker sits behind the number, whose width depends on its digits.
+  if (day >= 1 && day <= 9) {
+    cwrun::SetControlPosition(kSelectionMarker, x + 1, y - 1, kMarkerSize, kMarkerSize);
+  } else {
+    cwrun::SetControlPosition(kSelectionMarker, x - 1, y - 1, kMarkerSize, kMarkerSize);
+  }
+  cwrun::UnhideControl(kSelectionMarker);
+
+  CurrentDate = cwrun::MakeDate(cwrun::MonthOf(CurrentDate), day, cwrun::YearOf(CurrentDate));
+
+  cwrun::SetProperty(Window, 0, cwrun::kPropertyStatusText, cwrun::FormatDate(CurrentDate, "D4"));
+}
+
+}  // namespace veldrin

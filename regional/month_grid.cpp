@@ -1,0 +1,66 @@
+// The regional grid: the shown month's days, the neighbouring months' days
+// hidden, today in its own colour under the marker image.
+#include "regional/regional_call.h"
+
+namespace veldrin {
+namespace {
+
+constexpr cwrun::ControlNumber kMarkerImage = 9;
+constexpr cwrun::ControlNumber kFirstDayText = 10;
+constexpr cwrun::ControlNumber kRegionOffset = 42;  // a cell's region is its day text's number plus this
+constexpr int32_t kMonthMiddle = 15;
+constexpr int32_t kLastLeadingCell = 6;
+constexpr int32_t kFirstTrailingCell = 29;
+
+}  // namespace
+
+void RegionalCall::FillMonthGrid() {
+  const cwrun::StandardDate first = cwrun::MakeDate(ShownMonth, 1, ShownYear);
+  cwrun::HideControl(kMarkerImage);
+  for (auto& colour : CellColours) colour = 0;
+
+  // A month typed into the spin but not spun is not carried; the grid then
+  // shows the month that MakeDate made of it, and so does the name.
+  const int32_t nameMonth = ShownMonth >= 1 && ShownMonth <= kMonthsInYear ? ShownMonth : cwrun::MonthOf(first);
+  MonthNameText = MonthNames[nameMonth - 1].View();
+
+  const int32_t weekday = first % 7 + 1;
+  cwrun::StandardDate cellDate = first - weekday + 1;
+  const cwrun::StandardDate today = cwrun::TodayDate();
+
+  // The day number alone tells the neighbouring months apart: near the start
+  // of the grid a day of the month before is at least 23, near its end a day
+  // of the month after is at most 14.
+  for (int32_t cell = 1; cell <= kRegionalCells; ++cell) {
+    OutsideFlags[cell - 1] = 0;
+    DayTexts[cell - 1] = cwrun::DayOf(cellDate);
+    const int32_t dayNumber = DayTexts[cell - 1].AsNumber();
+    if (cell <= kLastLeadingCell && dayNumber > kMonthMiddle) OutsideFlags[cell - 1] = 1;
+    if (cell >= kFirstTrailingCell && dayNumber < kMonthMiddle) OutsideFlags[cell - 1] = 1;
+    if (cellDate == today) CellColours[cell - 1] = kTodayColour;
+    cellDate = cellDate + 1;
+  }
+
+  for (int32_t cell = 1; cell <= kRegionalCells; ++cell) {
+    const auto dayText = static_cast<cwrun::ControlNumber>(kFirstDayText + cell - 1);
+    const bool outside = OutsideFlags[cell - 1] == 1;
+    if (CellColours[cell - 1] == kTodayColour && !outside) {
+      const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, dayText, cwrun::kPropertyX));
+      const int32_t y = cwrun::TextToNumber(cwrun::GetProperty(0, dayText, cwrun::kPropertyY));
+      cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyX, x - 2);
+      cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyY, y - 1);
+      cwrun::UnhideControl(kMarkerImage);
+    }
+    cwrun::SetProperty(0, dayText, cwrun::kPropertyTextColour, CellColours[cell - 1]);
+    const auto region = static_cast<cwrun::ControlNumber>(dayText + kRegionOffset);
+    if (outside) {
+      cwrun::HideControl(dayText);
+      cwrun::DisableControl(region);
+    } else {
+      cwrun::UnhideControl(dayText);
+      cwrun::EnableControl(region);
+    }
+  }
+}
+
+}  // namespace veldrin
