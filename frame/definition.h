@@ -48,7 +48,7 @@ struct VariableDescriptor {
 };
 
 struct FontDefinition {
-  std::optional<std::string> face;
+  std::optional<std::string> face{};
   int16_t points = 0;              // 0: not given
   ColourValue colour = kNoColour;  // -1: not given
   int16_t weight = -1;             // -1: not given
@@ -60,12 +60,12 @@ struct ControlDefinition {
   uint32_t flags = 0;
   ControlNumber number = 0;
   int16_t x = 0, y = 0, width = kNotGiven, height = kNotGiven;
-  std::optional<VariableDescriptor> variable;  // bound text, spin
-  std::string picture;                         // stored without "@"
-  std::optional<FontDefinition> font;          // bound text, text, button, group
-  std::string text;                            // text, button: its text; image: file name
-  std::optional<std::string> message;          // button message text
-  ColourValue frameColour = kNoColour;         // region, box, ellipse
+  std::optional<VariableDescriptor> variable{};  // bound text, spin
+  std::string picture{};                         // stored without "@"
+  std::optional<FontDefinition> font{};          // bound text, text, button, group
+  std::string text{};                            // text, button: its text; image: file name
+  std::optional<std::string> message{};          // button message text
+  ColourValue frameColour = kNoColour;           // region, box, ellipse
   ColourValue fillColour = kNoColour;
   uint16_t keyCode = 0;  // button
   bool isDefault = false;
@@ -74,22 +74,22 @@ struct ControlDefinition {
 };
 
 struct WindowDefinition {
-  std::string key;  // e.g. "CALENDAR$CALWINDOW"
+  std::string key{};  // e.g. "CALENDAR$CALWINDOW"
   uint32_t flags = kWindowFlags;
   int16_t x = kNotGiven, y = kNotGiven;
   int16_t width = 0, height = 0;  // the area that holds the controls
-  std::optional<FontDefinition> font;
-  std::optional<std::string> title;
-  std::optional<std::string> iconFile;
-  uint8_t attributes[2] = {0, 0};    // bytes 39 and 40
-  std::vector<int16_t> statusZones;  // empty: no status bar; -1: the rest of the bar
-  std::vector<ControlDefinition> controls;  // chain order
+  std::optional<FontDefinition> font{};
+  std::optional<std::string> title{};
+  std::optional<std::string> iconFile{};
+  uint8_t attributes[2] = {0, 0};      // bytes 39 and 40
+  std::vector<int16_t> statusZones{};  // empty: no status bar; -1: the rest of the bar
+  std::vector<ControlDefinition> controls{};  // chain order
   friend bool operator==(const WindowDefinition&, const WindowDefinition&) = default;
 };
 
 struct DefinitionBlock {
-  std::string moduleKey;
-  std::vector<WindowDefinition> windows;  // chain order
+  std::string moduleKey{};
+  std::vector<WindowDefinition> windows{};  // chain order
   friend bool operator==(const DefinitionBlock&, const DefinitionBlock&) = default;
 };
 

@@ -8,4 +8,7 @@ namespace veldrin {
 cwrun::DefinitionBlock CalendarWindowBlock();  // CALWINDOW
 cwrun::DefinitionBlock RegionalWindowBlock();  // LABEL
 
+// The stored form of a block, refused unless reading it back gives the block.
+cwrun::Result<std::vector<uint8_t>> WriteDefinitionBlockChecked(const cwrun::DefinitionBlock& block);
+
 }  // namespace veldrin
