@@ -20,6 +20,10 @@ void InputTypeIntoSpin(Window& window, ControlNumber spin, std::string_view digi
 void InputCloseRequest(Window& window);  // the close box: 0x201
 void InputCloseDown(Window& window);     // the session or process ends: 0x202
 
+// Gives the focus to a control (0: none), accepting a value typed into the
+// control that had it; `key` is what the accept event reports as LastKeyCode.
+void MoveFocus(Window& window, ControlNumber to, KeyCode key);
+
 // Where the arrows of a spin lie (dialog units), for drivers and the renderer.
 struct SpinArrows {
   double x, width;      // both arrows share this column

@@ -2,6 +2,7 @@
 // The window model: a window built from its definition, its controls in chain
 // order (later above earlier), and what they show. Knows nothing of SDL.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "runtime/codes.h"
 
 namespace cwrun {
+
+struct Driver;
+struct ResumePoint;
 
 // A variable of the caller's that a control shows and, for spins, edits.
 struct BoundVariable {
@@ -55,6 +59,25 @@ struct Control {
   bool pressed = false;  // a button held down by the mouse
 };
 
+// One event of a window's loop, with what the event accessors report for it.
+struct Event {
+  int32_t code = 0;
+  ControlNumber eventControl = 0;
+  ControlNumber acceptedControl = 0;
+  KeyCode lastKey = 0;  // the input that raised it: a key code, 1 a click, 5 a double click
+};
+
+// Kept per window, so that a dialog opened from another's loop has a loop of its own.
+struct EventLoopState {
+  bool started = false;
+  bool over = false;          // -1 given, a close event handled, or the driver failed
+  bool driverFailed = false;  // the driver is not asked again
+  Event current;
+  std::deque<Event> pending;  // posted events and those the input handling raised
+  std::vector<KeyCode> alertedKeys;
+  ResumePoint* resumePoint = nullptr;
+};
+
 struct Window {
   WindowReference reference = 0;
   std::string key;
@@ -68,6 +91,9 @@ struct Window {
   std::vector<Control> controls;  // chain order
   ControlNumber focus = 0;         // 0: no control has the focus
   uint64_t revision = 0;           // bumped on every visible change; drivers redraw when it moves
+  ControlNumber pressedButton = 0;  // a button held down by the mouse, 0 when none
+  Driver* driver = nullptr;         // the driver current when the window opened
+  EventLoopState loop;
 };
 
 Control* FindControl(Window& window, ControlNumber number);
@@ -75,10 +101,14 @@ const Control* FindControl(const Window& window, ControlNumber number);
 bool TakesClicks(const Control& control);  // regions, buttons, spins
 bool TakesFocus(const Control& control);   // buttons, spins
 
-// What the control shows now: a bound value under its picture, a constant text,
-// a button's text, an image's file name; typed digits while a spin is edited.
+// What the control shows now: a bound value as of its last refresh, a constant
+// text, a button's text, an image's file name; typed digits while a spin is edited.
 std::string ShownText(const Control& control);
-// Re-reads every bound variable; true when anything shown changed.
+// A bound variable's current value under the control's picture.
+std::string FormatBoundValue(const Control& control);
+// Re-reads every bound variable; true (and a new revision) when anything shown changed.
 bool RefreshBoundControls(Window& window);
+// Visible, enabled and able to take the focus.
+bool CanTakeFocus(const Control& control);
 
 }  // namespace cwrun

@@ -37,7 +37,8 @@ void RedisplayAll();
 
 // For drivers, dumps and tests.
 Window* CurrentWindow();
-Window* FindWindow(WindowReference window);
+Window* FindWindow(WindowReference window);  // 0: the current window
+Window* NewestWindow();                       // the open window opened last, or null
 
 }  // namespace cwrun
 

@@ -1,0 +1,73 @@
+#include "runtime/window_model.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "runtime/pictures.h"
+
+namespace cwrun {
+
+Control* FindControl(Window& window, ControlNumber number) {
+  if (number == 0) return nullptr;  // 0 names the window; unnumbered texts cannot be addressed
+  for (Control& control : window.controls)
+    if (control.number == number) return &control;
+  return nullptr;
+}
+
+const Control* FindControl(const Window& window, ControlNumber number) {
+  return FindControl(const_cast<Window&>(window), number);
+}
+
+bool TakesClicks(const Control& control) {
+  return control.kind == ControlKind::Region || control.kind == ControlKind::Button ||
+         control.kind == ControlKind::Spin;
+}
+
+bool TakesFocus(const Control& control) {
+  return control.kind == ControlKind::Button || control.kind == ControlKind::Spin;
+}
+
+bool CanTakeFocus(const Control& control) {
+  return control.visible && control.enabled && control.number != 0 && TakesFocus(control);
+}
+
+std::string FormatBoundValue(const Control& control) {
+  if (!control.binding || control.binding->address == nullptr) return {};
+  const BoundVariable& variable = *control.binding;
+  if (variable.type == VariableType::Number) {
+    int32_t value = 0;
+    std::memcpy(&value, variable.address, sizeof value);
+    return FormatNumber(value, control.picture);
+  }
+  return FormatText(std::string_view(static_cast<const char*>(variable.address), variable.size),
+                    control.picture);
+}
+
+std::string ShownText(const Control& control) {
+  if (control.typing) return control.typed;
+  if (control.binding) return control.shown;
+  switch (control.kind) {
+    case ControlKind::Text:
+    case ControlKind::Button:
+    case ControlKind::Image:
+      return control.text;
+    default:
+      return {};
+  }
+}
+
+bool RefreshBoundControls(Window& window) {
+  bool changed = false;
+  for (Control& control : window.controls) {
+    if (!control.binding) continue;
+    std::string now = FormatBoundValue(control);
+    if (now != control.shown) {
+      control.shown = std::move(now);
+      changed = true;
+    }
+  }
+  if (changed) ++window.revision;
+  return changed;
+}
+
+}  // namespace cwrun
