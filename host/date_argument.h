@@ -1,0 +1,12 @@
+#pragma once
+// --date: an ISO date YYYY-MM-DD, or a standard date number (0 is today).
+#include <string_view>
+
+#include "runtime/codes.h"
+#include "runtime/result.h"
+
+namespace veldrin_host {
+
+cwrun::Result<cwrun::StandardDate> ParseDateArgument(std::string_view text);
+
+}  // namespace veldrin_host

@@ -1,0 +1,166 @@
+#include "host/options.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "host/date_argument.h"
+#include "host/quote.h"
+
+namespace veldrin_host {
+namespace {
+
+enum CommandMask : unsigned { kForCalendar = 1, kForCalendar1 = 2, kForBoth = 3 };
+enum class Takes { Nothing, Value };
+
+struct OptionSpec {
+  std::string_view name;
+  Takes takes;
+  unsigned commands;
+  cwrun::Status (*apply)(Options& options, std::string_view value);
+};
+
+unsigned MaskOf(Command command) { return command == Command::Calendar ? kForCalendar : kForCalendar1; }
+
+cwrun::Status NonEmpty(std::string_view name, std::string_view value) {
+  if (value.empty()) return cwrun::Failure(std::string(name) + " needs a non-empty value");
+  return cwrun::Success();
+}
+
+cwrun::Status ApplyDate(Options& options, std::string_view value) {
+  auto date = ParseDateArgument(value);
+  if (!date) return cwrun::Failure(date.Reason());
+  options.date = date.Value();
+  return cwrun::Success();
+}
+
+cwrun::Status ApplyScale(Options& options, std::string_view value) {
+  const bool digits = !value.empty() && value.size() <= 2 &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const int scale = digits ? std::stoi(std::string(value)) : 0;
+  if (scale < kFirstScale || scale > kLastScale) {
+    return cwrun::Failure("--scale " + Quote(value) + " is not a whole number from " + std::to_string(kFirstScale) +
+                          " to " + std::to_string(kLastScale));
+  }
+  options.scale = scale;
+  return cwrun::Success();
+}
+
+constexpr std::array kOptionTable{
+    OptionSpec{"--date", Takes::Value, kForBoth, ApplyDate},
+    OptionSpec{"--title", Takes::Value, kForCalendar,
+               [](Options& o, std::string_view v) { o.title = std::string(v); return cwrun::Success(); }},
+    OptionSpec{"--marks", Takes::Value, kForCalendar,
+               [](Options& o, std::string_view v) { o.marks = std::string(v); return cwrun::Success(); }},
+    OptionSpec{"--ini", Takes::Value, kForCalendar1,
+               [](Options& o, std::string_view v) {
+                 auto status = NonEmpty("--ini", v);
+                 if (status) o.iniFile = std::string(v);
+                 return status;
+               }},
+    OptionSpec{"--events", Takes::Value, kForBoth,
+               [](Options& o, std::string_view v) { o.events = std::string(v); return cwrun::Success(); }},
+    OptionSpec{"--report", Takes::Nothing, kForBoth,
+               [](Options& o, std::string_view) { o.report = true; return cwrun::Success(); }},
+    OptionSpec{"--format", Takes::Value, kForBoth,
+               [](Options& o, std::string_view v) {
+                 auto status = NonEmpty("--format", v);
+                 if (status) o.format = std::string(v);
+                 return status;
+               }},
+    OptionSpec{"--snapshot", Takes::Value, kForBoth,
+               [](Options& o, std::string_view v) {
+                 auto status = NonEmpty("--snapshot", v);
+                 if (status) o.snapshot = std::string(v);
+                 return status;
+               }},
+    OptionSpec{"--scale", Takes::Value, kForBoth, ApplyScale},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptionTable) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string CommandsOf(const OptionSpec& spec) {
+  return spec.commands == kForCalendar ? "'calendar'" : "'calendar1'";
+}
+
+constexpr std::string_view kSeeHelp = " (see veldrin --help)";
+
+}  // namespace
+
+std::string_view CommandName(Command command) {
+  return command == Command::Calendar ? "calendar" : "calendar1";
+}
+
+cwrun::Result<Options> ParseOptions(std::span<const std::string> arguments) {
+  Options options;
+  if (arguments.empty()) {
+    return cwrun::Failure("no command given; use 'calendar' or 'calendar1'" + std::string(kSeeHelp));
+  }
+  const std::string& first = arguments.front();
+  if (first == "--help" || first == "-h") {
+    options.action = Action::Help;
+    return options;
+  }
+  if (first == "--version") {
+    options.action = Action::Version;
+    return options;
+  }
+  if (first == "calendar") {
+    options.command = Command::Calendar;
+  } else if (first == "calendar1") {
+    options.command = Command::Calendar1;
+  } else if (first.starts_with("-")) {
+    return cwrun::Failure("the command comes first: 'calendar' or 'calendar1', then " + Quote(first) +
+                          std::string(kSeeHelp));
+  } else {
+    return cwrun::Failure("unknown command " + Quote(first) + "; use 'calendar' or 'calendar1'" +
+                          std::string(kSeeHelp));
+  }
+
+  std::set<std::string_view> seen;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      options.action = Action::Help;
+      return options;
+    }
+    if (argument == "--version") {
+      options.action = Action::Version;
+      return options;
+    }
+    if (!argument.starts_with("--")) {
+      return cwrun::Failure("unexpected argument " + Quote(argument) + std::string(kSeeHelp));
+    }
+    const size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) return cwrun::Failure("unknown option " + Quote(name) + std::string(kSeeHelp));
+    if ((spec->commands & MaskOf(options.command)) == 0) {
+      return cwrun::Failure(std::string(spec->name) + " is for " + CommandsOf(*spec) + " only, not for '" +
+                            std::string(CommandName(options.command)) + "'");
+    }
+    if (!seen.insert(spec->name).second) {
+      return cwrun::Failure(std::string(spec->name) + " is given more than once");
+    }
+
+    std::string_view value;
+    if (spec->takes == Takes::Nothing) {
+      if (equals != std::string_view::npos) return cwrun::Failure(std::string(spec->name) + " takes no value");
+    } else if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return cwrun::Failure(std::string(spec->name) + " needs a value");
+    }
+    if (auto applied = spec->apply(options, value); !applied) return cwrun::Failure(applied.Reason());
+  }
+  return options;
+}
+
+}  // namespace veldrin_host

@@ -1,0 +1,42 @@
+#pragma once
+// The command line, parsed into a plain record. Nothing here touches the
+// library, the files or the environment.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/codes.h"
+#include "runtime/result.h"
+
+namespace veldrin_host {
+
+enum class Command { Calendar, Calendar1 };
+enum class Action { Run, Help, Version };
+
+struct Options {
+  Action action = Action::Run;
+  Command command = Command::Calendar;
+  cwrun::StandardDate date = cwrun::kNoDate;  // 0: today
+  std::optional<std::string> title;           // bytes as given; nullopt: the window's own
+  std::optional<std::string> marks;
+  std::optional<std::string> iniFile;
+  std::optional<std::string> events;          // script text, or "-" for standard input
+  bool report = false;
+  std::optional<std::string> format;          // nullopt: YYYY-MM-DD
+  std::optional<std::string> snapshot;
+  std::optional<int> scale;
+
+  bool operator==(const Options&) const = default;
+};
+
+constexpr int kFirstScale = 1;
+constexpr int kLastScale = 8;
+
+// The arguments after the program name. Every failure is a usage error whose
+// reason is one line meant to follow "veldrin: ".
+cwrun::Result<Options> ParseOptions(std::span<const std::string> arguments);
+
+std::string_view CommandName(Command command);
+
+}  // namespace veldrin_host

@@ -1,0 +1,69 @@
+#include "host/output.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "runtime/dates.h"
+#include "runtime/dump.h"
+
+namespace veldrin_host {
+namespace {
+
+// strftime gives 0 both for an empty result and for a full buffer; a
+// trailing marker tells the two apart.
+constexpr char kEndMarker = '\x01';
+
+std::tm BrokenDownTime(cwrun::StandardDate date) {
+  const cwrun::CivilDate civil = cwrun::CivilOf(date);
+  const auto newYear = cwrun::DateFromCivil({civil.year, 1, 1});
+  std::tm time{};
+  time.tm_year = civil.year - 1900;  // negative before 1900, which strftime accepts
+  time.tm_mon = civil.month - 1;
+  time.tm_mday = civil.day;
+  time.tm_wday = date % 7;
+  time.tm_yday = newYear ? date - *newYear : 0;
+  time.tm_isdst = 0;
+  return time;
+}
+
+}  // namespace
+
+std::string IsoDate(cwrun::StandardDate date) {
+  if (date < cwrun::kFirstDate || date > cwrun::kLastDate) return {};
+  const cwrun::CivilDate civil = cwrun::CivilOf(date);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", civil.year, civil.month, civil.day);
+  return text;
+}
+
+cwrun::Result<std::string> FormatChosenDate(cwrun::StandardDate date, const std::optional<std::string>& format) {
+  if (date < cwrun::kFirstDate || date > cwrun::kLastDate) {
+    return cwrun::Failure("date " + std::to_string(date) + " is out of range");
+  }
+  if (!format) return IsoDate(date);
+
+  const std::tm time = BrokenDownTime(date);
+  const std::string marked = *format + kEndMarker;
+  std::vector<char> buffer(256);
+  for (;;) {
+    const size_t length = std::strftime(buffer.data(), buffer.size(), marked.c_str(), &time);
+    if (length > 0) {
+      std::string text(buffer.data(), length - 1);
+      if (text.size() > kLongestFormattedDate) break;
+      return text;
+    }
+    if (buffer.size() > kLongestFormattedDate + 1) break;
+    buffer.resize(std::min(buffer.size() * 4, kLongestFormattedDate + 2));
+  }
+  return cwrun::Failure("--format gives more than " + std::to_string(kLongestFormattedDate) + " bytes");
+}
+
+std::string ReportLines(cwrun::StandardDate result, const std::optional<std::string>& handedOver) {
+  std::string lines = "result=" + std::to_string(result) + "\n";
+  lines += "date=" + IsoDate(result) + "\n";
+  if (handedOver) lines += "handover=" + cwrun::Cp1252ToUtf8(*handedOver) + "\n";
+  return lines;
+}
+
+}  // namespace veldrin_host

@@ -1,0 +1,25 @@
+#pragma once
+// What the command prints for a chosen date.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/codes.h"
+#include "runtime/result.h"
+
+namespace veldrin_host {
+
+constexpr size_t kLongestFormattedDate = 4096;
+
+// "YYYY-MM-DD" with a four-digit year; empty for no date.
+std::string IsoDate(cwrun::StandardDate date);
+
+// The date under a strftime format; nullopt formats as IsoDate. A valid date
+// is required; a result longer than kLongestFormattedDate bytes is refused.
+cwrun::Result<std::string> FormatChosenDate(cwrun::StandardDate date, const std::optional<std::string>& format);
+
+// result=N, date=YYYY-MM-DD and, when a text was handed over, handover=TEXT
+// (converted to UTF-8), each ended by a newline.
+std::string ReportLines(cwrun::StandardDate result, const std::optional<std::string>& handedOver);
+
+}  // namespace veldrin_host

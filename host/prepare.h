@@ -1,0 +1,23 @@
+#pragma once
+// Everything that can be refused is checked here, before the library is
+// loaded or a window opens.
+#include <istream>
+#include <optional>
+
+#include "host/options.h"
+#include "runtime/result.h"
+#include "runtime/script.h"
+
+namespace veldrin_host {
+
+constexpr size_t kLongestScript = 1 << 20;
+
+struct PreparedRun {
+  Options options;
+  std::optional<cwrun::Script> script;  // nullopt: the screen
+};
+
+// `in` is read only for --events -.
+cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in);
+
+}  // namespace veldrin_host

@@ -1,0 +1,108 @@
+#include "host/run.h"
+
+#include <optional>
+
+#include "host/help.h"
+#include "host/library.h"
+#include "host/options.h"
+#include "host/output.h"
+#include "host/prepare.h"
+#include "host/screen.h"
+#include "runtime/driver.h"
+#include "runtime/handover.h"
+#include "runtime/ini.h"
+#include "runtime/render.h"
+#include "runtime/windows.h"
+
+namespace veldrin_host {
+namespace {
+
+int Refuse(std::ostream& err, const std::string& reason) {
+  err << "veldrin: " << reason << '\n';
+  return kExitBadInput;
+}
+
+// The run's settings live in the runtime for the length of one call.
+void ApplySettings(const Options& options, cwrun::Driver* driver) {
+  if (options.iniFile) cwrun::SetDefaultIniOverride(std::filesystem::path(*options.iniFile));
+  if (options.scale) cwrun::SetRenderScale(*options.scale);
+  cwrun::SetSnapshotOnClose(options.snapshot.value_or(std::string()));
+  cwrun::SetDriver(driver);
+  cwrun::ClearHandedOverText();
+}
+
+void ClearSettings() {
+  cwrun::SetDriver(nullptr);
+  cwrun::SetSnapshotOnClose({});
+  cwrun::SetDefaultIniOverride(std::nullopt);
+}
+
+cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Options& options) {
+  if (options.command == Command::Calendar1) return procedures.calendar1(options.date);
+  const std::string* title = options.title ? &*options.title : nullptr;
+  const std::string* marks = options.marks ? &*options.marks : nullptr;
+  return procedures.calendar(options.date, title ? title->data() : nullptr, title ? title->size() : 0,
+                             marks ? marks->data() : nullptr, marks ? marks->size() : 0);
+}
+
+int PrintResult(const Options& options, cwrun::StandardDate result, Streams streams) {
+  if (options.report) {
+    streams.out << ReportLines(result, cwrun::LastHandedOverText());
+  } else if (result != cwrun::kNoDate) {
+    auto text = FormatChosenDate(result, options.format);
+    if (!text) return Refuse(streams.err, text.Reason());
+    streams.out << text.Value() << '\n';
+  }
+  streams.out.flush();
+  return result != cwrun::kNoDate ? kExitChosen : kExitNothingChosen;
+}
+
+int RunDialog(PreparedRun& run, Streams streams) {
+  const Options& options = run.options;
+  std::optional<cwrun::ScriptDriver> scriptDriver;
+  cwrun::Driver* driver = nullptr;
+  if (run.script) {
+    scriptDriver.emplace(std::move(*run.script), streams.out);
+    driver = scriptDriver->AsDriver();
+  } else {
+    auto screen = OpenScreen();
+    if (!screen) return Refuse(streams.err, screen.Reason());
+    driver = screen.Value();
+  }
+
+  auto procedures = LoadVeldrin(LocateLibrary());
+  if (!procedures) return Refuse(streams.err, procedures.Reason());
+
+  ApplySettings(options, driver);
+  const cwrun::StandardDate result = CallDialog(procedures.Value(), options);
+  ClearSettings();
+  streams.out.flush();
+
+  if (result == cwrun::kNoDate && !cwrun::LastWindowError().empty()) {
+    return Refuse(streams.err, "cannot open the window: " + cwrun::LastWindowError());
+  }
+  if (scriptDriver && !scriptDriver->LastError().empty()) return Refuse(streams.err, scriptDriver->LastError());
+  return PrintResult(options, result, streams);
+}
+
+}  // namespace
+
+int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
+  auto parsed = ParseOptions(arguments);
+  if (!parsed) return Refuse(streams.err, parsed.Reason());
+  switch (parsed.Value().action) {
+    case Action::Help:
+      streams.out << HelpText();
+      return kExitChosen;
+    case Action::Version:
+      streams.out << VersionText();
+      return kExitChosen;
+    case Action::Run:
+      break;
+  }
+  auto prepared = PrepareRun(std::move(parsed).Value(), streams.in);
+  if (!prepared) return Refuse(streams.err, prepared.Reason());
+  return RunDialog(prepared.Value(), streams);
+}
+
+}  // namespace veldrin_host

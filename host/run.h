@@ -1,0 +1,23 @@
+#pragma once
+// The whole command: parse, check, load the library, run the dialog, print.
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace veldrin_host {
+
+constexpr int kExitChosen = 0;
+constexpr int kExitNothingChosen = 1;
+constexpr int kExitBadInput = 2;
+
+struct Streams {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// The arguments after the program name; gives the exit status.
+int RunVeldrin(std::span<const std::string> arguments, Streams streams);
+
+}  // namespace veldrin_host

@@ -1,0 +1,11 @@
+#pragma once
+// The screen for a run without --events.
+#include "runtime/driver.h"
+#include "runtime/result.h"
+
+namespace veldrin_host {
+
+// A driver that shows the dialog in a window on the display, or why there is none.
+cwrun::Result<cwrun::Driver*> OpenScreen();
+
+}  // namespace veldrin_host
