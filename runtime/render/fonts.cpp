@@ -1,0 +1,98 @@
+#include "runtime/render/fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace cwrun {
+namespace {
+
+constexpr int kBoldWeight = 600;
+
+struct FontFile {
+  std::string path;
+  int index = 0;
+  bool syntheticBold = false;  // the face has no bold cut of its own
+};
+
+bool StartFontLibraries() {
+  static const bool started = [] {
+    if (!FcInit()) return false;
+    return TTF_WasInit() > 0 || TTF_Init() == 0;
+  }();
+  return started;
+}
+
+std::optional<FontFile> MatchFontFile(const std::string& face, bool bold) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return std::nullopt;
+  std::optional<FontFile> file;
+  FcChar8* path = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+    file = FontFile{reinterpret_cast<const char*>(path), 0, false};
+    int index = 0, weight = FC_WEIGHT_REGULAR;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) file->index = index;
+    if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+      file->syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+  }
+  FcPatternDestroy(match);
+  return file;
+}
+
+const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold) {
+  static auto* files = new std::map<std::pair<std::string, bool>, std::optional<FontFile>>;
+  auto key = std::make_pair(face, bold);
+  auto found = files->find(key);
+  if (found == files->end()) found = files->emplace(key, MatchFontFile(face, bold)).first;
+  return found->second;
+}
+
+int PixelSize(int points, double scale) {
+  return std::max(1, static_cast<int>(std::lround(points * kScreenDpi / 72.0 * scale)));
+}
+
+}  // namespace
+
+TTF_Font* OpenFont(const Font& font, double scale) {
+  if (!StartFontLibraries()) return nullptr;
+  const bool bold = font.weight >= kBoldWeight;
+  const auto& file = FontFileFor(font.face, bold);
+  if (!file) return nullptr;
+  const int pixels = PixelSize(font.points > 0 ? font.points : 9, scale);
+  using Key = std::tuple<std::string, int, int, bool>;
+  static auto* opened = new std::map<Key, TTF_Font*>;
+  Key key{file->path, file->index, pixels, file->syntheticBold};
+  if (auto found = opened->find(key); found != opened->end()) return found->second;
+  TTF_Font* ttf = TTF_OpenFontIndex(file->path.c_str(), pixels, file->index);
+  if (ttf && file->syntheticBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+  (*opened)[key] = ttf;  // a failure is remembered too, so it is not retried on every frame
+  return ttf;
+}
+
+std::optional<FontBaseUnits> BaseUnitsOf(const Font& font) {
+  TTF_Font* ttf = OpenFont(font, 1.0);
+  if (!ttf) return std::nullopt;
+  // Windows averages the 52 letters, rounding to the nearest pixel.
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  int width = 0, height = 0;
+  if (TTF_SizeUTF8(ttf, kAlphabet, &width, &height) != 0 || width <= 0) return std::nullopt;
+  FontBaseUnits units;
+  units.averageWidth = std::max(1, (width + 26) / 52);
+  units.height = std::max(1, TTF_FontHeight(ttf));
+  return units;
+}
+
+}  // namespace cwrun

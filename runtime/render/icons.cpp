@@ -1,0 +1,56 @@
+#include "runtime/render/icons.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace cwrun {
+namespace {
+
+std::vector<std::string> IconDirectories() {
+  std::vector<std::string> directories;
+  if (const char* dir = std::getenv("VELDRIN_ICON_DIR"); dir && *dir) directories.push_back(dir);
+#ifdef VELDRIN_ICON_INSTALL_DIR
+  directories.push_back(VELDRIN_ICON_INSTALL_DIR);
+#endif
+#ifdef VELDRIN_ICON_SOURCE_DIR
+  directories.push_back(VELDRIN_ICON_SOURCE_DIR);
+#endif
+  return directories;
+}
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
+std::string FindIconFile(const std::string& name) {
+  if (!IsPlainName(name)) return {};
+  for (const auto& directory : IconDirectories()) {
+    std::error_code error;
+    const auto path = std::filesystem::path(directory) / name;
+    if (std::filesystem::is_regular_file(path, error)) return path.string();
+  }
+  return {};
+}
+
+SDL_Surface* LoadIconImage(const std::string& name) {
+  const std::string path = FindIconFile(name);
+  if (path.empty()) return nullptr;
+  static auto* images = new std::map<std::string, SDL_Surface*>;
+  if (auto found = images->find(path); found != images->end()) return found->second;
+  SDL_Surface* converted = nullptr;
+  if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+    converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+  }
+  (*images)[path] = converted;
+  return converted;
+}
+
+}  // namespace cwrun

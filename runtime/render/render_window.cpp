@@ -1,0 +1,57 @@
+#include <algorithm>
+
+#include "runtime/render.h"
+#include "runtime/render/control_drawing.h"
+
+namespace cwrun {
+namespace {
+
+using Drawer = void (*)(DrawContext&, const Control&);
+
+struct KindDrawer {
+  ControlKind kind;
+  Drawer draw;
+};
+
+constexpr KindDrawer kDrawers[] = {
+    {ControlKind::BoundText, DrawTextControl}, {ControlKind::Text, DrawTextControl},
+    {ControlKind::Image, DrawImage},           {ControlKind::Region, DrawRegion},
+    {ControlKind::Box, DrawBox},               {ControlKind::Ellipse, DrawEllipse},
+    {ControlKind::Button, DrawButton},         {ControlKind::Group, DrawGroup},
+    {ControlKind::Spin, DrawSpin},
+};
+
+Drawer DrawerFor(ControlKind kind) {
+  for (const auto& entry : kDrawers)
+    if (entry.kind == kind) return entry.draw;
+  return nullptr;
+}
+
+// Guards against a window so large that its buffer could not be allocated.
+constexpr int kLargestSide = 16384;
+
+}  // namespace
+
+PixelBuffer RenderWindow(const Window& window) {
+  const double scale = RenderScale();
+  const DialogUnits units = DialogUnitsOf(window);
+  const int statusHeight = StatusBarHeight(window, scale);
+  const int areaHeight = std::clamp(PixelsOf(window.height, units.y), 0, kLargestSide);
+  PixelBuffer buffer;
+  buffer.width = std::clamp(PixelsOf(window.width, units.x), 1, kLargestSide);
+  buffer.height = std::max(1, areaHeight + statusHeight);
+  buffer.pixels.assign(static_cast<size_t>(buffer.width) * buffer.height, kWindowBackground);
+
+  Canvas canvas(buffer);
+  DrawContext context{canvas, window, units, scale, std::max(1, static_cast<int>(scale + 0.5))};
+  Canvas area = canvas.Within({0, 0, buffer.width, areaHeight});
+  DrawContext areaContext{area, window, units, scale, context.line};
+  for (const Control& control : window.controls) {
+    if (!control.visible) continue;
+    if (Drawer draw = DrawerFor(control.kind)) draw(areaContext, control);
+  }
+  if (statusHeight > 0) DrawStatusBar(context, {0, areaHeight, buffer.width, statusHeight});
+  return buffer;
+}
+
+}  // namespace cwrun
