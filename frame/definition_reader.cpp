@@ -39,11 +39,8 @@ class DefinitionReader {
       return key;
     }
     root_ = cursor_.U16(rootOffset_);
-    if (root_ == 0) cursor_.Fail("block holds no window: the root pointer is 0");
     return key;
   }
-
-  uint16_t Root() const { return root_; }
 
   // The record of `length` bytes that a non-zero pointer names.
   size_t Target(uint16_t pointer, size_t length, const std::string& what) {
@@ -227,11 +224,11 @@ class DefinitionReader {
     return cursor_.U16(at + kWindowNext);
   }
 
-  // Visits the window records in chain order until `visit` returns false.
-  template <class Visit>
-  void EachWindow(Visit visit) {
+  std::vector<WindowDefinition> Windows() {
+    std::vector<WindowDefinition> windows;
     std::unordered_set<size_t> visited;
     uint16_t pointer = root_;
+    if (Ok() && pointer == 0) cursor_.Fail("block holds no window: the root pointer is 0");
     while (pointer != 0 && Ok()) {
       size_t at = WindowRecord(pointer);
       if (!Ok()) break;
@@ -239,9 +236,11 @@ class DefinitionReader {
         cursor_.Fail("window chain loops back to " + HexOffset(at));
         break;
       }
-      if (!visit(at)) break;
-      pointer = cursor_.U16(at + kWindowNext);
+      WindowDefinition window;
+      pointer = Window(at, window);
+      windows.push_back(std::move(window));
     }
+    return windows;
   }
 
  private:
@@ -263,29 +262,20 @@ Result<DefinitionBlock> ReadDefinitionBlock(std::span<const uint8_t> block) {
   DefinitionReader reader(block);
   DefinitionBlock result;
   result.moduleKey = reader.Header();
-  reader.EachWindow([&](size_t at) {
-    WindowDefinition window;
-    reader.Window(at, window);
-    result.windows.push_back(std::move(window));
-    return true;
-  });
+  result.windows = reader.Windows();
   if (!reader.Ok()) return reader.Failed();
   return result;
 }
 
+// The whole block is read, so a window is never taken from a block that is
+// broken elsewhere.
 Result<WindowDefinition> ReadWindowDefinition(std::span<const uint8_t> block, std::string_view windowKey) {
-  DefinitionReader reader(block);
-  std::string moduleKey = reader.Header();
-  std::optional<WindowDefinition> found;
-  reader.EachWindow([&](size_t at) {
-    if (reader.WindowKey(at) != windowKey) return true;
-    found.emplace();
-    reader.Window(at, *found);
-    return false;
-  });
-  if (!reader.Ok()) return reader.Failed();
-  if (!found) return Failure("block \"" + moduleKey + "\" holds no window \"" + std::string(windowKey) + "\"");
-  return std::move(*found);
+  auto read = ReadDefinitionBlock(block);
+  if (!read) return Failure(read.Reason());
+  for (WindowDefinition& window : read.Value().windows) {
+    if (window.key == windowKey) return std::move(window);
+  }
+  return Failure("block \"" + read.Value().moduleKey + "\" holds no window \"" + std::string(windowKey) + "\"");
 }
 
 }  // namespace cwrun
