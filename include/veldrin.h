@@ -26,8 +26,17 @@ typedef int32_t (*VeldrinCalendar1Function)(int32_t);
  * when it starts and never touches them otherwise. */
 #define VELDRIN_GLOBAL_REQUEST_NAME "$GLOBALREQUEST"
 #define VELDRIN_GLOBAL_RESPONSE_NAME "$GLOBALRESPONSE"
-extern int32_t veldrin_global_request __asm__("$GLOBALREQUEST");
-extern int32_t veldrin_global_response __asm__("$GLOBALRESPONSE");
+/* GCC copies an asm label into its assembly as it stands, where a leading '$'
+ * would read as an immediate, so it gets the name quoted; Clang quotes it
+ * itself and would keep the quotes as part of the name. Either way the ELF
+ * symbols are $GLOBALREQUEST and $GLOBALRESPONSE. */
+#if defined(__GNUC__) && !defined(__clang__)
+#define VELDRIN_SYMBOL_(name) __asm__("\"" name "\"")
+#else
+#define VELDRIN_SYMBOL_(name) __asm__(name)
+#endif
+extern int32_t veldrin_global_request VELDRIN_SYMBOL_(VELDRIN_GLOBAL_REQUEST_NAME);
+extern int32_t veldrin_global_response VELDRIN_SYMBOL_(VELDRIN_GLOBAL_RESPONSE_NAME);
 
 enum {
   VELDRIN_ORDINAL_CALENDAR = 1,

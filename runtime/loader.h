@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/module_header.h"
 #include "runtime/result.h"
@@ -18,17 +19,27 @@ struct LoadOptions {
   bool startModule = true;           // call the module initialiser with 0 after the entry
 };
 
+// A library's instance handle is its data segment's selector, as for a 16-bit
+// library with one data segment.
 struct Module {
-  void* handle = nullptr;  // from dlopen
+  void* handle = nullptr;  // from dlopen; null for a linked module
   const ModuleHeader* header = nullptr;
   std::string residentName;
   uint16_t instance = 0;
   uint16_t dataSelector = 0;
-  uint16_t readOnlySelector = 0;
+  uint16_t readOnlySelector = 0;  // 0 when the library has no read-only segment
   uint16_t initialiserResult = 0;  // what the initialiser gave for 0
+  std::vector<uint16_t> codeSelectors;  // one per code entry
+  int usageCount = 0;
 };
 
+// Loading a library that is already loaded (dlopen gives the same handle) does
+// not run its entry or initialiser again: it counts one more use of the same
+// Module, whose options are those of the first load.
 Result<Module*> LoadModule(const std::string& path, const LoadOptions& options = {});
+// A module whose header is linked into the program: loaded the same way, but
+// without dlopen (its Module has no handle).
+Result<Module*> LoadLinkedModule(const ModuleHeader& header, const LoadOptions& options = {});
 void FreeModule(Module* module);  // tests only: the library itself does nothing at unload
 void* GetProcAddress(const Module& module, uint16_t ordinal);
 void* GetProcAddress(const Module& module, std::string_view name);

@@ -1,0 +1,44 @@
+// What the loader stand-in reads from the library: resident name, heap, entry,
+// segments with their fix-ups, code entries, exports and resources.
+#include "runtime/module_header.h"
+
+#include "frame/data_segment.h"
+#include "frame/entry.h"
+#include "include/veldrin.h"
+#include "resources/window_blocks.h"
+
+namespace veldrin {
+namespace {
+
+void* const kCodeEntries[] = {
+    reinterpret_cast<void*>(&ModuleInitialiser),  // kInitialiserCodeEntry
+};
+
+const cwrun::ModuleExport kExports[] = {
+    {VELDRIN_ORDINAL_CALENDAR, "CALENDAR", reinterpret_cast<void*>(&CALENDAR)},
+    {VELDRIN_ORDINAL_CALENDAR1, "CALENDAR1", reinterpret_cast<void*>(&CALENDAR1)},
+    {VELDRIN_ORDINAL_GLOBAL_REQUEST, VELDRIN_GLOBAL_REQUEST_NAME, &veldrin_global_request},
+    {VELDRIN_ORDINAL_GLOBAL_RESPONSE, VELDRIN_GLOBAL_RESPONSE_NAME, &veldrin_global_response},
+};
+
+}  // namespace
+}  // namespace veldrin
+
+extern "C" __attribute__((visibility("default"))) const cwrun::ModuleHeader CWRUN_MODULE_HEADER = {
+    .magic = cwrun::kModuleHeaderMagic,
+    .residentName = "VELDRIN",
+    .heapSize = veldrin::kLocalHeapSize,
+    .entry = &veldrin::LibraryEntry,
+    .dataSegment = veldrin::AutomaticDataSegment.data(),
+    .dataSegmentSize = veldrin::AutomaticDataSegment.size(),
+    .readOnlySegment = veldrin::ReadOnlySegment.data(),
+    .readOnlySegmentSize = veldrin::ReadOnlySegment.size(),
+    .codeEntries = veldrin::kCodeEntries,
+    .codeEntryCount = std::size(veldrin::kCodeEntries),
+    .fixups = veldrin::kSegmentFixups.data(),
+    .fixupCount = veldrin::kSegmentFixups.size(),
+    .exports = veldrin::kExports,
+    .exportCount = std::size(veldrin::kExports),
+    .resources = veldrin::kWindowResources,
+    .resourceCount = static_cast<uint16_t>(veldrin::kWindowResourceCount),
+};
