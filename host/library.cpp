@@ -40,7 +40,11 @@ std::filesystem::path LocateLibrary() {
 
 cwrun::Result<VeldrinProcedures> LoadVeldrin(const std::filesystem::path& library) {
   auto loaded = cwrun::LoadModule(library.string());
-  if (!loaded) return cwrun::Failure("cannot load " + library.string() + ": " + loaded.Reason());
+  if (!loaded) {
+    const std::string& reason = loaded.Reason();
+    if (reason.find(library.string()) != std::string::npos) return cwrun::Failure("cannot load the library: " + reason);
+    return cwrun::Failure("cannot load the library " + library.string() + ": " + reason);
+  }
   const cwrun::Module& module = *loaded.Value();
 
   VeldrinProcedures procedures;

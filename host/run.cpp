@@ -78,10 +78,14 @@ int RunDialog(PreparedRun& run, Streams streams) {
   ClearSettings();
   streams.out.flush();
 
-  if (result == cwrun::kNoDate && !cwrun::LastWindowError().empty()) {
-    return Refuse(streams.err, "cannot open the window: " + cwrun::LastWindowError());
+  // Set by a window that could not be opened, or by a snapshot on close that could not be written.
+  if (const std::string& windowError = cwrun::LastWindowError(); !windowError.empty()) {
+    const bool snapshot = windowError.starts_with("snapshot ");
+    return Refuse(streams.err, (snapshot ? "cannot write " : "cannot open the window: ") + windowError);
   }
-  if (scriptDriver && !scriptDriver->LastError().empty()) return Refuse(streams.err, scriptDriver->LastError());
+  if (scriptDriver && !scriptDriver->LastError().empty()) {
+    return Refuse(streams.err, "script " + scriptDriver->LastError());
+  }
   return PrintResult(options, result, streams);
 }
 

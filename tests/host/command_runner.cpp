@@ -1,0 +1,151 @@
+#include "command_runner.h"
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace veldrin_host_test {
+namespace {
+
+std::map<std::string, std::string> ChildEnvironment(const Environment& settings) {
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  const Environment defaults{{"DISPLAY", std::nullopt},
+                             {"WAYLAND_DISPLAY", std::nullopt},
+                             {"VELDRIN_LIBRARY", std::nullopt},
+                             {"VELDRIN_TODAY", "2026-12-22"},
+                             {"VELDRIN_INI", "/nonexistent/veldrin-test.ini"}};
+  for (const Environment* list : {&defaults, &settings}) {
+    for (const auto& [name, value] : *list) {
+      if (value) {
+        variables[name] = *value;
+      } else {
+        variables.erase(name);
+      }
+    }
+  }
+  return variables;
+}
+
+struct Pipe {
+  int read = -1, write = -1;
+  Pipe() {
+    int ends[2];
+    if (::pipe(ends) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    read = ends[0];
+    write = ends[1];
+  }
+};
+
+void CloseQuietly(int& descriptor) {
+  if (descriptor >= 0) ::close(descriptor);
+  descriptor = -1;
+}
+
+}  // namespace
+
+CommandRun RunCommand(const std::vector<std::string>& arguments, const std::string& input,
+                      const Environment& environment) {
+  std::vector<std::string> argv{VELDRIN_COMMAND_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argvPointers;
+  for (std::string& argument : argv) argvPointers.push_back(argument.data());
+  argvPointers.push_back(nullptr);
+
+  std::vector<std::string> envp;
+  for (const auto& [name, value] : ChildEnvironment(environment)) envp.push_back(name + "=" + value);
+  std::vector<char*> envpPointers;
+  for (std::string& entry : envp) envpPointers.push_back(entry.data());
+  envpPointers.push_back(nullptr);
+
+  // A command that exits without reading its input must not kill the test with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  Pipe in, out, err;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
+  for (int descriptor : {in.read, in.write, out.read, out.write, err.read, err.write}) {
+    posix_spawn_file_actions_addclose(&actions, descriptor);
+  }
+  pid_t child = -1;
+  const int spawned =
+      posix_spawn(&child, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  CloseQuietly(in.read);
+  CloseQuietly(out.write);
+  CloseQuietly(err.write);
+  if (spawned != 0) {
+    CloseQuietly(in.write);
+    CloseQuietly(out.read);
+    CloseQuietly(err.read);
+    throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(spawned));
+  }
+
+  // Feed standard input and drain both outputs together, so that no pipe fills up.
+  CommandRun run;
+  size_t written = 0;
+  if (input.empty()) CloseQuietly(in.write);
+  while (out.read >= 0 || err.read >= 0) {
+    std::vector<pollfd> watched;
+    if (in.write >= 0) watched.push_back({in.write, POLLOUT, 0});
+    if (out.read >= 0) watched.push_back({out.read, POLLIN, 0});
+    if (err.read >= 0) watched.push_back({err.read, POLLIN, 0});
+    if (::poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (const pollfd& ready : watched) {
+      if (ready.revents == 0) continue;
+      if (ready.fd == in.write) {
+        const ssize_t count = ::write(in.write, input.data() + written, input.size() - written);
+        if (count > 0) written += static_cast<size_t>(count);
+        if (count < 0 || written == input.size()) CloseQuietly(in.write);
+        continue;
+      }
+      char chunk[4096];
+      const ssize_t count = ::read(ready.fd, chunk, sizeof chunk);
+      std::string& into = ready.fd == out.read ? run.out : run.err;
+      if (count > 0) {
+        into.append(chunk, static_cast<size_t>(count));
+      } else {
+        CloseQuietly(ready.fd == out.read ? out.read : err.read);
+      }
+    }
+  }
+  CloseQuietly(in.write);
+
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace veldrin_host_test

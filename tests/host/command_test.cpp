@@ -1,0 +1,255 @@
+// End-to-end runs of the built command: the real library, loaded as the
+// command loads it, driven by scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "command_runner.h"
+
+namespace veldrin_host_test {
+namespace {
+
+// VELDRIN_TODAY is 2026-12-22, a Tuesday, in every run.
+constexpr const char* kToday = "739972";
+
+std::string Describe(const CommandRun& run) {
+  return "status " + std::to_string(run.status) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
+}
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "veldrin-host-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name, const std::string& contents) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << contents;
+    return file.string();
+  }
+  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(Command, ReportsTheChosenDateAndTheHandedOverText) {
+  const CommandRun run = RunCommand({"calendar", "--events", "key Right; key Enter", "--report"});
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out, "result=739973\ndate=2026-12-23\nhandover=Dec 23, 2026\n") << Describe(run);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(Command, PrintsThePlainDateOrItsFormat) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Case> cases{
+      {{"calendar", "--events", "key Right; key Enter"}, "2026-12-23\n"},
+      {{"calendar", "--events=key Down\nkey Enter"}, "2026-12-29\n"},
+      {{"calendar", "--events", "key Enter", "--format", "%A %d %B %Y"}, "Tuesday 22 December 2026\n"},
+      {{"calendar", "--date", "2026-02-27", "--events", "key Right; key Right; key Enter"}, "2026-03-01\n"},
+      {{"calendar", "--date", "1", "--events", "key Enter", "--format", "%Y %A"}, "1 Monday\n"},
+      {{"calendar", "--date", "1852-07-04", "--events", "key Enter", "--format", "%d.%m.%Y %a"},
+       "04.07.1852 Sun\n"},
+      {{"calendar", "--date", "0", "--events", "key Enter"}, "2026-12-22\n"},
+      {{"calendar", "--date", "739973", "--events", "key PageDown; key Enter"}, "2027-01-23\n"},
+      {{"calendar1", "--events", "key Enter"}, "2026-12-22\n"},
+      {{"calendar1", "--date", "2026-03-04", "--events", "click 94"}, "2026-03-04\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand(c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments.back() << "\n" << Describe(run);
+    EXPECT_EQ(run.out, c.out) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+  }
+}
+
+TEST(Command, NothingChosenExitsWithOne) {
+  for (const char* script : {"key Esc", "close", "", "key Right; close", "shutdown"}) {
+    const CommandRun plain = RunCommand({"calendar", "--events", script});
+    EXPECT_EQ(plain.status, 1) << script << "\n" << Describe(plain);
+    EXPECT_EQ(plain.out, "") << script;
+    EXPECT_EQ(plain.err, "") << script;
+  }
+  const CommandRun report = RunCommand({"calendar", "--events", "key Esc", "--report"});
+  EXPECT_EQ(report.status, 1) << Describe(report);
+  EXPECT_EQ(report.out, "result=0\ndate=\n");
+
+  const CommandRun regional = RunCommand({"calendar1", "--events", "click 53; close", "--report"});
+  EXPECT_EQ(regional.status, 1) << Describe(regional);
+  EXPECT_EQ(regional.out, "result=0\ndate=\n");
+}
+
+TEST(Command, DumpLinesComeBeforeTheReport) {
+  const CommandRun run =
+      RunCommand({"calendar", "--title", "Deliver on", "--events", "dump; key Right; dump; key Enter", "--report"});
+  ASSERT_EQ(run.status, 0) << Describe(run);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u) << Describe(run);
+  EXPECT_TRUE(lines[0].starts_with("{\"title\":\"Deliver on\"")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("{")) << lines[1];
+  EXPECT_NE(lines[0], lines[1]);
+  EXPECT_EQ(lines[2], "result=739973");
+  EXPECT_EQ(lines[3], "date=2026-12-23");
+  EXPECT_EQ(lines[4], "handover=Dec 23, 2026");
+}
+
+TEST(Command, ReadsTheScriptFromStandardInput) {
+  const CommandRun run = RunCommand({"calendar", "--events", "-"}, "key Right\nkey Right\n\nkey Enter\n");
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out, "2026-12-24\n");
+
+  const CommandRun bad = RunCommand({"calendar", "--events", "-"}, "key Right\nkey Sideways\n");
+  EXPECT_EQ(bad.status, 2) << Describe(bad);
+  EXPECT_TRUE(bad.err.starts_with("veldrin: bad script: line 2")) << bad.err;
+}
+
+TEST(Command, RefusesAMalformedScriptBeforeTheDialogOpens) {
+  TemporaryDirectory directory;
+  const std::string snapshot = directory.PathOf("never.png");
+  const CommandRun run =
+      RunCommand({"calendar", "--events", "dump\nkey Right\nfly away\nkey Enter", "--snapshot", snapshot});
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_EQ(run.out, "") << "no dump: the dialog never opened";
+  EXPECT_TRUE(run.err.starts_with("veldrin: bad script: line 3")) << run.err;
+  EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(snapshot));
+}
+
+TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{}, "veldrin: no command given"},
+      {{"calender"}, "veldrin: unknown command 'calender'"},
+      {{"calendar", "--colour", "red"}, "veldrin: unknown option '--colour'"},
+      {{"calendar", "--date"}, "veldrin: --date needs a value"},
+      {{"calendar", "--date", "2026-02-30", "--events", "key Enter"}, "veldrin: --date '2026-02-30' is not a real date"},
+      {{"calendar", "--date", "3652060", "--events", "key Enter"}, "veldrin: --date '3652060' is out of range"},
+      {{"calendar", "--date", "10000-01-01", "--events", "key Enter"}, "veldrin: --date '10000-01-01' is out of range"},
+      {{"calendar", "--ini", "win.ini", "--events", "key Enter"}, "veldrin: --ini is for 'calendar1' only"},
+      {{"calendar1", "--title", "x", "--events", "key Enter"}, "veldrin: --title is for 'calendar' only"},
+      {{"calendar1", "--ini", "/nonexistent/win.ini", "--events", "key Enter"},
+       "veldrin: cannot read --ini file '/nonexistent/win.ini'"},
+      {{"calendar1", "--ini", "/", "--events", "key Enter"}, "veldrin: cannot read --ini file '/': it is a directory"},
+      {{"calendar", "--scale", "9", "--events", "key Enter"}, "veldrin: --scale '9' is not a whole number"},
+      {{"calendar", "--snapshot", "/nonexistent/dir/out.png", "--events", "key Enter"},
+       "veldrin: cannot write --snapshot '/nonexistent/dir/out.png'"},
+      {{"calendar", "--format", std::string(4097, 'x'), "--events", "key Enter"},
+       "veldrin: --format gives more than 4096 bytes"},
+      {{"calendar", "--events", "click 777"}, "veldrin: script line 1: no control 777"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.err << "\n" << Describe(run);
+    EXPECT_TRUE(run.err.starts_with(c.err)) << "expected " << c.err << "\n" << Describe(run);
+    EXPECT_EQ(Lines(run.err).size(), 1u) << Describe(run);
+    EXPECT_EQ(run.out, "") << Describe(run);
+  }
+}
+
+TEST(Command, WithoutADisplayOrAScriptSaysSo) {
+  const CommandRun run = RunCommand({"calendar"});
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_TRUE(run.err.starts_with("veldrin: ")) << run.err;
+  EXPECT_NE(run.err.find("--events"), std::string::npos) << run.err;
+  EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Command, ALibraryThatCannotBeLoadedIsBadInput) {
+  const CommandRun run =
+      RunCommand({"calendar", "--events", "key Enter"}, {}, {{"VELDRIN_LIBRARY", "/nonexistent/libveldrin.so"}});
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_TRUE(run.err.starts_with("veldrin: cannot load the library")) << run.err;
+  EXPECT_NE(run.err.find("/nonexistent/libveldrin.so"), std::string::npos) << run.err;
+  EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+}
+
+TEST(Command, LoadsTheLibraryNamedByTheEnvironment) {
+  const CommandRun run = RunCommand({"calendar", "--events", "key Enter"}, {},
+                                    {{"VELDRIN_LIBRARY", VELDRIN_BINARY_DIR "/lib/libveldrin.so"}});
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out, "2026-12-22\n");
+}
+
+// Control 3 of the regional window shows the date under the regional picture.
+std::string RegionalDateText(const CommandRun& run) {
+  const std::string marker = "{\"n\":3,";
+  const size_t control = run.out.find(marker);
+  if (control == std::string::npos) return "(no control 3)";
+  const size_t text = run.out.find("\"text\":\"", control);
+  if (text == std::string::npos) return "(no text)";
+  const size_t start = text + 8;
+  return run.out.substr(start, run.out.find('"', start) - start);
+}
+
+TEST(Command, Calendar1TakesItsRegionalSettingsFromTheIniFile) {
+  TemporaryDirectory directory;
+  struct Case {
+    std::string contents;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+      {"[Intl]\niDate=1\nsDate=.\n", "22.12.2026"},
+      {"[intl]\r\nidate = 2\r\nsdate = -\r\n", "2026-12-22"},
+      {"[Intl]\niDate=0\nsDate=/\n", "12/22/2026"},
+      {"; nothing here\n", "12/22/2026"},
+  };
+  for (const Case& c : cases) {
+    const std::string ini = directory.File("win.ini", c.contents);
+    const CommandRun run = RunCommand({"calendar1", "--ini", ini, "--events", "dump; key Enter", "--report"});
+    ASSERT_EQ(run.status, 0) << c.contents << Describe(run);
+    EXPECT_EQ(RegionalDateText(run), c.shown) << c.contents;
+    EXPECT_NE(run.out.find("\nresult=739972\ndate=2026-12-22\n"), std::string::npos) << Describe(run);
+  }
+
+  // Without --ini, $VELDRIN_INI is the file.
+  const std::string fromEnvironment = directory.File("env.ini", "[Intl]\niDate=1\nsDate=-\n");
+  const CommandRun run =
+      RunCommand({"calendar1", "--events", "dump; key Enter"}, {}, {{"VELDRIN_INI", fromEnvironment}});
+  ASSERT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(RegionalDateText(run), "22-12-2026");
+}
+
+TEST(Command, WritesTheSnapshotWhenTheDialogEnds) {
+  TemporaryDirectory directory;
+  const std::string snapshot = directory.PathOf("calendar.png");
+  const CommandRun run = RunCommand({"calendar", "--snapshot", snapshot, "--scale", "2", "--events", "key Enter"});
+  ASSERT_EQ(run.status, 0) << Describe(run);
+  std::ifstream file(snapshot, std::ios::binary);
+  std::string signature(8, '\0');
+  ASSERT_TRUE(file.read(signature.data(), 8)) << "no snapshot at " << snapshot;
+  EXPECT_EQ(signature, "\x89PNG\r\n\x1A\n");
+}
+
+TEST(Command, HelpNamesEveryOptionAndStep) {
+  const CommandRun run = RunCommand({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  for (const char* word : {"--date", "--title", "--marks", "--ini", "--events", "--report", "--format", "--snapshot",
+                           "--scale", "--help", "--version", "key NAME", "click N", "dblclick N", "click @X,Y",
+                           "spin N up|down", "type N TEXT", "close", "shutdown", "dump", "snapshot FILE.png",
+                           "\"Intl\"", "\"iDate\"", "\"sDate\"", "VELDRIN_INI", "XDG_CONFIG_HOME", "LC_TIME",
+                           "Exit status", "0  a date was chosen", "1  nothing was chosen", "2  bad usage"}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+  const CommandRun version = RunCommand({"calendar1", "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("veldrin ")) << version.out;
+}
+
+}  // namespace
+}  // namespace veldrin_host_test
