@@ -5,7 +5,9 @@
  *   first-frame-watch [--settle MS] [--timeout MS] [--report-fd-env NAME] -- PROGRAM ARG...
  * Prints: first_frame_ms=F self_report_ms=F|- peak_rss_kib=N
  * With --report-fd-env, NAME=<fd> is put into the program's environment and
- * the time its first line arrives on that descriptor is the self report. */
+ * the time its first line arrives on that descriptor is the self report.
+ * FIRST_FRAME_DUMP=FILE.ppm writes the frame that counted as the first, to
+ * check what was seen. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -32,6 +34,21 @@ static int IgnoreXError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
+static void DumpImage(XImage* image, int w, int h) {
+  const char* path = getenv("FIRST_FRAME_DUMP");
+  FILE* file = path && *path ? fopen(path, "wb") : NULL;
+  if (!file) return;
+  fprintf(file, "P6\n%d %d\n255\n", w, h);
+  for (int row = 0; row < h; ++row) {
+    for (int column = 0; column < w; ++column) {
+      unsigned long pixel = XGetPixel(image, column, row);
+      unsigned char rgb[3] = {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel};
+      fwrite(rgb, 1, 3, file);
+    }
+  }
+  fclose(file);
+}
+
 /* Nonzero when the window's area on screen shows more than one colour. */
 static int IsDrawn(Display* display, Window window) {
   XWindowAttributes attributes;
@@ -53,6 +70,7 @@ static int IsDrawn(Display* display, Window window) {
       if (XGetPixel(image, column, row) != first) { drawn = 1; break; }
     }
   }
+  if (drawn) DumpImage(image, w, h);
   XDestroyImage(image);
   return drawn;
 }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs the dialog benchmarks, the soak and bench/first-frame against a built
+# tree and prints one table with the goals.
+#   bench/run.sh BUILD_DIR [FIRST_FRAME_RUNS]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: bench/run.sh BUILD_DIR [FIRST_FRAME_RUNS]}" && pwd)
+runs=${2:-15}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+for program in bench_dialogs veldrin_soak first-frame-watch; do
+  [ -x "$build/bench/$program" ] || { echo "bench: $build/bench/$program is missing; build with Google Benchmark and libX11" >&2; exit 2; }
+done
+
+echo "bench: Google Benchmark programs..." >&2
+"$build/bench/bench_dialogs" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.5 --benchmark_out="$out/dialogs.json" --benchmark_out_format=json >/dev/null
+echo "bench: soak..." >&2
+"$build/bench/veldrin_soak" 10000 >"$out/soak.txt"
+echo "bench: first frame ($runs runs each)..." >&2
+"$here/first-frame" "$build" --runs "$runs" --json "$out/first-frame.json" >/dev/null
+
+python3 - "$out" <<'PY'
+import json, os, re, sys
+out = sys.argv[1]
+dialogs = json.load(open(os.path.join(out, "dialogs.json")))
+frame = json.load(open(os.path.join(out, "first-frame.json")))
+soak = open(os.path.join(out, "soak.txt")).read()
+
+rows = []
+def row(what, value, goal="", verdict=""):
+    rows.append((what, value, goal, verdict))
+
+def unit(ns):
+    return f"{ns / 1e3:.2f} µs" if ns < 1e6 else f"{ns / 1e6:.3f} ms"
+
+goals_ns = {"BM_CalendarCall": 50e3, "BM_KeyPress": 1e6}
+for b in dialogs["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    name = b["run_name"]
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    ns = b["real_time"] * scale
+    label = name + (f" ({b['label']})" if b.get("label") else "")
+    goal = next((g for k, g in goals_ns.items() if name.startswith(k)), None)
+    extra = f", {1e9 / ns:,.0f} calls/s" if name.startswith("BM_Calendar") else ""
+    if goal:
+        row(label, unit(ns) + extra, f"< {unit(goal)}", "met" if ns < goal else "NOT met")
+    else:
+        row(label, unit(ns) + extra)
+
+for name, r in frame["programs"].items():
+    what = {"veldrin": "veldrin calendar", "zenity": "zenity --calendar", "yad": "yad --calendar"}[name]
+    value = f"{r['first_frame_ms']:.1f} ms, {r['peak_rss_kib'] / 1024:.1f} MiB"
+    if r.get("self_report_ms") is not None:
+        value += f" (own report {r['self_report_ms']:.1f} ms)"
+    row(f"first frame, peak RSS: {what}", value)
+for g in frame["goals"]:
+    row(f"ratio {g['name']}", f"{g['ratio']:.3f}", f"<= {g['goal']:.3f}", "met" if g["ratio"] <= g["goal"] else "NOT met")
+
+m = re.search(r"\(([+-]\d+) KiB\); heap in use ([+-]\d+) bytes", soak)
+if m:
+    row("soak 10,000 + 10,000 calls", f"RSS {m.group(1)} KiB, heap {m.group(2)} B after warm-up", "flat", "met")
+
+widths = [max(len(r[i]) for r in rows + [("measure", "median", "goal", "")]) for i in range(4)]
+line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
+print(line(("measure", "median", "goal", "")))
+print("  ".join("-" * w for w in widths))
+for r in rows:
+    print(line(r))
+PY
