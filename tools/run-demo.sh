@@ -26,6 +26,7 @@ script='dump; key Right; key Down; key PageDown; dump; key Enter'
 echo "script: $script"
 output=$("$veldrin" calendar --title "Demo" --events "$script" --report) || status=$?
 if [ "$status" -gt 1 ]; then exit "$status"; fi
-echo "$output"
+# Each dump is the window's whole state as one JSON line; the demo shows its title and status bar.
+sed -E 's/^\{"title":("[^"]*"),"status":("[^"]*").*$/dump: title \1, status bar \2/' <<<"$output"
 chosen=$(sed -n 's/^date=//p' <<<"$output")
 echo "chosen: ${chosen:-nothing}"
