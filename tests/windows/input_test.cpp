@@ -1,0 +1,136 @@
+#include "test_window.h"
+
+namespace cwrun::testing {
+namespace {
+
+TEST_F(WindowTest, HitTestFindsTheTopmostControlThatTakesClicks) {
+  Window& window = OpenTest();
+  DisableControl(kThirdRegion);
+  struct Case {
+    double x, y;
+    ControlNumber expected;  // 0: nothing
+  };
+  const std::vector<Case> cases = {
+      {14, 34, kDayRegion},    // the day text's centre reaches the region above it
+      {10, 30, kDayRegion},    // top-left corner is inside
+      {18, 38, 0},             // right and bottom edges are outside
+      {26, 34, 0},             // hidden region
+      {38, 34, 0},             // disabled region
+      {12, 47, kLowerRegion},
+      {20, 55, kUpperRegion},  // the later of two overlapping regions
+      {20, 0, 0},              // a bound text takes no clicks
+      {72, 55, kOk},
+      {75, 16, kYearSpin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    const Control* hit = HitTest(window, c.x, c.y);
+    EXPECT_EQ(hit == nullptr ? 0 : hit->number, c.expected);
+  }
+}
+
+struct InputCase {
+  const char* name;
+  std::string script;
+  std::vector<KeyCode> alerted;
+  std::vector<Seen> events;  // after the opening event, before the final close request
+  int32_t year = 2026, month = 12;
+  int32_t startYear = 2026, startMonth = 12;
+  std::function<void()> prepare = {};
+};
+
+class InputTest : public WindowTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputTest, RaisesTheEventsInOrder) {
+  const InputCase& c = GetParam();
+  year = c.startYear;
+  month = c.startMonth;
+  auto seen = RunScript(c.script, [&] {
+    for (KeyCode key : c.alerted) AlertKey(key);
+    if (c.prepare) c.prepare();
+  });
+  ASSERT_GE(seen.size(), 1u);
+  EXPECT_EQ(seen.front(), kOpened);
+  std::vector<Seen> expected = c.events;
+  if (expected.empty() || (expected.back().code != kEventCloseWindow && expected.back().code != kEventCloseDown))
+    expected.push_back(kCloseRequest);  // the end of the script
+  EXPECT_EQ(std::vector<Seen>(seen.begin() + 1, seen.end()), expected);
+  EXPECT_EQ(year, c.year);
+  EXPECT_EQ(month, c.month);
+}
+
+const Seen kClickDay{kEventAccepted, kDayRegion, kDayRegion, kKeyMouseLeft};
+const Seen kOkByEnter{kEventAccepted, kOk, kOk, kKeyEnter};
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, InputTest,
+    ::testing::Values(
+        InputCase{"ClickReachesTheRegionAboveTheText", "click 6", {}, {kClickDay}},
+        InputCase{"DoubleClick", "dblclick 7", {}, {kClickDay, {kEventAccepted, kDayRegion, kDayRegion, kKeyDoubleClick}}},
+        InputCase{"ClickOnAHiddenRegion", "click 8", {}, {}},
+        InputCase{"ClickOnADisabledRegion", "click 9", {}, {}, 2026, 12, 2026, 12, [] { DisableControl(kThirdRegion); }},
+        InputCase{"ClickAtAPoint", "click @20,55", {}, {{kEventAccepted, kUpperRegion, kUpperRegion, kKeyMouseLeft}}},
+        InputCase{"ClickOnAButton", "click 22", {}, {{kEventAccepted, kClose, kClose, kKeyMouseLeft}}},
+        InputCase{"EnterPressesTheDefaultButton", "key Enter", {}, {kOkByEnter}},
+        InputCase{"EnterAcceptsATypedValueFirst", "key 1; key 9; key 9; key 5; key Enter", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyEnter}, kOkByEnter}, 1995},
+        InputCase{"DigitsStopAtThePictureWidth", "key Tab; key 1; key 1; key 7; key Enter", {},
+                  {{kEventAccepted, kMonthSpin, kMonthSpin, kKeyEnter}, kOkByEnter}, 2026, 11},
+        InputCase{"TabAcceptsATypedValue", "key 2; key 0; key 0; key 0; key Tab", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyTab}}, 2000},
+        InputCase{"ButtonKeyCode", "key Home", {}, {{kEventAccepted, kToday, kToday, kKeyHome}}},
+        InputCase{"DisabledButtonIgnoresItsKey", "key Home; click 21", {}, {}, 2026, 12, 2026, 12,
+                  [] { DisableControl(kToday); }},
+        InputCase{"AlertedKeys", "key PageUp; key Ctrl+PageUp; key Ctrl+PageDown", {kKeyPageUp, 0x221},
+                  {{kEventKeyPressed, kYearSpin, 0, kKeyPageUp}, {kEventKeyPressed, kYearSpin, 0, 0x221}}},
+        InputCase{"AlertTakesPrecedenceOverTheDefaultButton", "key Enter", {kKeyEnter},
+                  {{kEventKeyPressed, kYearSpin, 0, kKeyEnter}}},
+        InputCase{"AlertedUpDoesNotStepTheSpin", "key Up", {kKeyUp}, {{kEventKeyPressed, kYearSpin, 0, kKeyUp}}},
+        InputCase{"UpOnAFocusedSpinPressesItsArrow", "key Up", {}, {{kEventNewSelection, kYearSpin, 0, kKeyUp}}, 2025},
+        InputCase{"EscRequestsTheClose", "key Esc; click 6", {}, {{kEventCloseWindow, 0, 0, kKeyEscape}}},
+        InputCase{"CloseBox", "close; click 6", {}, {kCloseRequest}},
+        InputCase{"Shutdown", "shutdown; click 6", {}, {{kEventCloseDown, 0, 0, 0}}},
+        InputCase{"StepMinusOneUpLowers", "spin 3 up", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2025},
+        InputCase{"StepMinusOneDownRaises", "spin 3 down", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2027},
+        InputCase{"LowestYearStopsTheUpArrow", "spin 3 up", {}, {}, 1802, 12, 1802, 12},
+        InputCase{"HighestYearStopsTheDownArrow", "spin 3 down", {}, {}, 2099, 12, 2099, 12},
+        InputCase{"MonthReachesThirteen", "spin 5 up; spin 5 up", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 13},
+        InputCase{"MonthReachesZero", "spin 5 down; spin 5 down", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 0, 2026, 1},
+        InputCase{"ClickOnASpinArrow", "click @86,13; click @86,19", {},
+                  {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}, {kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2026},
+        InputCase{"TypedValueClampedUp", "type 3 1700", {}, {{kEventAccepted, kYearSpin, kYearSpin, kKeyEnter}}, 1802},
+        InputCase{"TypedValueClampedDown", "type 3 9999", {}, {{kEventAccepted, kYearSpin, kYearSpin, kKeyEnter}}, 2099},
+        InputCase{"TypedMonthClamped", "type 5 99", {}, {{kEventAccepted, kMonthSpin, kMonthSpin, kKeyEnter}}, 2026, 13},
+        InputCase{"DisabledSpinTakesNothing", "spin 5 up; type 5 3", {}, {}, 2026, 12, 2026, 12,
+                  [] { DisableControl(kMonthSpin); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ButtonIsAcceptedOnlyWhenReleasedInsideIt) {
+  Window& window = OpenTest();
+  InputMouseDown(window, 70, 55, 1);
+  EXPECT_TRUE(FindControl(window, kOk)->pressed);
+  EXPECT_TRUE(window.loop.pending.empty());
+  InputMouseUp(window, 5, 5);
+  EXPECT_FALSE(FindControl(window, kOk)->pressed);
+  EXPECT_TRUE(window.loop.pending.empty());
+  InputMouseDown(window, 70, 55, 1);
+  InputMouseUp(window, 71, 56);
+  ASSERT_EQ(window.loop.pending.size(), 1u);
+  EXPECT_EQ(window.loop.pending.front().acceptedControl, kOk);
+}
+
+TEST_F(WindowTest, TypedDigitsShowUntilAccepted) {
+  Window& window = OpenTest();
+  InputKey(window, '1', false);
+  InputKey(window, '9', false);
+  EXPECT_EQ(ShownText(*FindControl(window, kYearSpin)), "19");
+  EXPECT_EQ(year, 2026);
+  InputKey(window, kKeyBackspace, false);
+  InputKey(window, '8', false);
+  EXPECT_EQ(ShownText(*FindControl(window, kYearSpin)), "18");
+  InputKey(window, kKeyEscape, false);  // Esc is a close request, not an undo
+  EXPECT_EQ(window.loop.pending.back().code, kEventCloseWindow);
+}
+
+}  // namespace
+}  // namespace cwrun::testing

@@ -1,0 +1,138 @@
+#include "test_window.h"
+
+namespace cwrun::testing {
+namespace {
+
+TEST_F(WindowTest, BuildsTheWindowFromItsDefinition) {
+  Window& window = OpenTest();
+  EXPECT_EQ(window.title, "Test");
+  EXPECT_EQ(window.statusZones, std::vector<int16_t>{-1});
+  EXPECT_EQ(window.font.face, "Arial");
+  EXPECT_EQ(window.font.weight, 700);
+  ASSERT_EQ(window.controls.size(), 14u);
+  EXPECT_EQ(window.controls[2].number, 0);  // the unnumbered text keeps its place in the chain
+  EXPECT_EQ(FindControl(window, 0), nullptr);
+
+  const Control& dayText = *FindControl(window, kDayText);
+  EXPECT_EQ(dayText.textColour, 0x0000FF);
+  EXPECT_EQ(dayText.font.face, "Arial");  // unset parts come from the window font
+  EXPECT_EQ(dayText.font.weight, 700);
+  EXPECT_EQ(FindControl(window, kOk)->font.points, 8);
+  EXPECT_EQ(FindControl(window, kCaption)->textColour, kNoColour);
+  EXPECT_FALSE(FindControl(window, kHiddenRegion)->visible);
+  EXPECT_TRUE(FindControl(window, kDayRegion)->visible);
+  EXPECT_TRUE(FindControl(window, kOk)->isDefault);
+}
+
+TEST_F(WindowTest, BoundControlsShowTheirVariablesThroughTheirPictures) {
+  Window& window = OpenTest();
+  EXPECT_EQ(TrimTrailing(ShownText(*FindControl(window, kCaption))), "September, 2026");
+  EXPECT_EQ(TrimTrailing(ShownText(*FindControl(window, kYearSpin))), "2026");
+  EXPECT_EQ(TrimTrailing(ShownText(*FindControl(window, kMonthSpin))), "12");
+  EXPECT_EQ(TrimTrailing(ShownText(*FindControl(window, kDayText))), "5");
+  EXPECT_EQ(ShownText(*FindControl(window, kToday)), "Today");
+}
+
+TEST_F(WindowTest, NaturalSizesComeFromTheContent) {
+  Window& window = OpenTest();
+  const Control& captionControl = *FindControl(window, kCaption);
+  EXPECT_GT(captionControl.width, 0);
+  EXPECT_EQ(captionControl.height, 8);  // given sizes stay
+  const Control& label = *FindControl(window, kLabel);
+  EXPECT_GT(label.width, 0);
+  EXPECT_GT(label.height, 0);
+  // Fifteen average characters are wider than the four of "Year".
+  EXPECT_GT(captionControl.width, window.controls[2].width);
+}
+
+TEST_F(WindowTest, FocusStartsOnTheFirstControlThatCanTakeIt) {
+  Window& window = OpenTest();
+  EXPECT_EQ(window.focus, kYearSpin);
+  EXPECT_EQ(FocusTarget(), kYearSpin);
+  HideControl(kYearSpin);
+  EXPECT_EQ(FocusTarget(), kMonthSpin);
+  EXPECT_EQ(window.focus, kMonthSpin);
+}
+
+TEST_F(WindowTest, RefusesVariablesThatDoNotMatchTheDescriptors) {
+  FixedText<3> wrongSize;
+  int32_t number = 0;
+  struct Case {
+    const char* name;
+    std::vector<BoundVariable> variables;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"too few", {Bind(caption), Bind(year), Bind(month)}, "binds 4 variables but 3 were given"},
+      {"too many", {Bind(caption), Bind(year), Bind(month), Bind(day), Bind(number)}, "binds 4 variables but 5 were given"},
+      {"none", {}, "binds 4 variables but 0 were given"},
+      {"type", {Bind(caption), Bind(year), Bind(month), Bind(number)},
+       "variable 4 is a number but control 6 expects a text of 2 characters"},
+      {"type of a spin", {Bind(caption), Bind(day), Bind(month), Bind(day)},
+       "variable 2 is a text of 2 characters but control 3 expects a number"},
+      {"size", {Bind(caption), Bind(year), Bind(month), Bind(wrongSize)},
+       "variable 4 is a text of 3 characters but control 6 expects a text of 2 characters"},
+      {"no storage", {Bind(caption), Bind(year), BoundVariable{VariableType::Number, 4, nullptr}, Bind(day)},
+       "variable 3 has no storage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OpenWindow(kModule, kWindowKey, c.variables), 0);
+    EXPECT_NE(LastWindowError().find(c.reason), std::string::npos) << LastWindowError();
+    EXPECT_EQ(NewestWindow(), nullptr);
+  }
+}
+
+TEST_F(WindowTest, RefusesUnknownModulesAndWindows) {
+  const auto variables = Variables();
+  EXPECT_EQ(OpenWindow("NOSUCHMODULE", kWindowKey, variables), 0);
+  EXPECT_NE(LastWindowError().find("NOSUCHMODULE"), std::string::npos) << LastWindowError();
+  EXPECT_EQ(OpenWindow(kModule, "TEST$NOSUCH", variables), 0);
+  EXPECT_NE(LastWindowError().find("TEST$NOSUCH"), std::string::npos) << LastWindowError();
+  EXPECT_EQ(NewestWindow(), nullptr);
+}
+
+TEST_F(WindowTest, FindsALaterWindowOfTheChain) {
+  const WindowReference plain = OpenWindow(kModule, kPlainKey, {});
+  ASSERT_NE(plain, 0) << LastWindowError();
+  const Window& window = *FindWindow(plain);
+  EXPECT_FALSE(window.title.has_value());
+  EXPECT_TRUE(window.statusZones.empty());
+  EXPECT_EQ(window.focus, 0);
+}
+
+TEST_F(WindowTest, NestedWindowsHandTheCurrentRoleBack) {
+  Window& outer = OpenTest();
+  const WindowReference inner = OpenWindow(kModule, kPlainKey, {});
+  EXPECT_EQ(inner, outer.reference + 1);
+  EXPECT_EQ(CurrentWindow(), &outer);  // opening alone does not make it current
+  ActivateWindow(inner);
+  EXPECT_EQ(CurrentWindow()->reference, inner);
+  EXPECT_EQ(FindWindow(0), CurrentWindow());
+  CloseWindow(inner);
+  EXPECT_EQ(CurrentWindow(), &outer);
+  EXPECT_EQ(FindWindow(inner), nullptr);
+  // A closed window's reference is handed out again.
+  EXPECT_EQ(OpenWindow(kModule, kPlainKey, {}), inner);
+}
+
+TEST_F(WindowTest, DriverIsAttachedAtActivationAndDetachedAtClose) {
+  struct Calls {
+    int attached = 0, detached = 0;
+  } calls;
+  Driver driver;
+  driver.self = &calls;
+  driver.attach = [](void* self, Window&) { ++static_cast<Calls*>(self)->attached; };
+  driver.detach = [](void* self, Window&) { ++static_cast<Calls*>(self)->detached; };
+  SetDriver(&driver);
+  const auto variables = Variables();
+  const WindowReference reference = OpenWindow(kModule, kWindowKey, variables);
+  EXPECT_EQ(calls.attached, 0);
+  ActivateWindow(reference);
+  EXPECT_EQ(calls.attached, 1);
+  CloseWindow(reference);
+  EXPECT_EQ(calls.detached, 1);
+}
+
+}  // namespace
+}  // namespace cwrun::testing
