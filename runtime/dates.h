@@ -32,9 +32,10 @@ CivilDate CivilOf(StandardDate date) noexcept;
 // Exact conversion for a valid civil date, nullopt otherwise (no clamping).
 std::optional<StandardDate> DateFromCivil(CivilDate civil) noexcept;
 bool IsLeapYear(int32_t year) noexcept;
-int32_t DaysInMonth(int32_t year, int32_t month) noexcept;
+int32_t DaysInMonth(int32_t year, int32_t month) noexcept;  // 0 for a month outside 1..12
 
-// Today by the local clock; VELDRIN_TODAY=YYYY-MM-DD fixes it.
+// Today by the local clock; VELDRIN_TODAY=YYYY-MM-DD fixes it (a value that is
+// not such a date is ignored).
 StandardDate TodayDate();
 // "YYYY-MM-DD", strictly; nullopt for anything else or an impossible date.
 std::optional<StandardDate> ParseIsoDate(std::string_view text);

@@ -47,13 +47,14 @@ std::optional<std::filesystem::path> CurrentOverride() {
   return Override().path;
 }
 
-std::string NonEmptyEnvironment(const char* name) {
+// Unset and empty read alike.
+std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string();
 }
 
 std::filesystem::path HomeDirectory() {
-  if (std::string home = NonEmptyEnvironment("HOME"); !home.empty()) return home;
+  if (std::string home = EnvironmentValue("HOME"); !home.empty()) return home;
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
@@ -147,10 +148,10 @@ std::optional<std::string> FindIniEntry(std::string_view content, std::string_vi
 
 std::filesystem::path DefaultIniPath() {
   if (auto overridden = CurrentOverride()) return *overridden;
-  if (std::string fromEnvironment = NonEmptyEnvironment("VELDRIN_INI"); !fromEnvironment.empty())
+  if (std::string fromEnvironment = EnvironmentValue("VELDRIN_INI"); !fromEnvironment.empty())
     return fromEnvironment;
   // A relative XDG_CONFIG_HOME is to be ignored.
-  std::filesystem::path configHome = NonEmptyEnvironment("XDG_CONFIG_HOME");
+  std::filesystem::path configHome = EnvironmentValue("XDG_CONFIG_HOME");
   if (configHome.empty() || configHome.is_relative()) {
     const std::filesystem::path home = HomeDirectory();
     if (home.empty()) return {};
