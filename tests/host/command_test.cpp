@@ -104,6 +104,27 @@ TEST(Command, DumpLinesComeBeforeTheReport) {
   EXPECT_EQ(lines[4], "handover=Dec 23, 2026");
 }
 
+TEST(Command, PassesTitleAndMarksAsTheirBytes) {
+  // The library works in code page 1252, where 0xE9 is e with an acute accent.
+  const CommandRun run = RunCommand({"calendar", "--title", "Caf\xE9", "--marks", "  +", "--events", "dump; key Esc"});
+  ASSERT_EQ(run.status, 1) << Describe(run);
+  EXPECT_TRUE(run.out.starts_with("{\"title\":\"Caf\xC3\xA9\"")) << run.out.substr(0, 40);
+  // December 2026 begins on a Tuesday, so day 3 is in the fifth cell, region 55; no other is marked.
+  size_t marked = 0;
+  for (size_t at = run.out.find("\"mark\":"); at != std::string::npos; at = run.out.find("\"mark\":", at + 1)) {
+    if (run.out.compare(at, 9, "\"mark\":-1") != 0) ++marked;
+  }
+  EXPECT_EQ(marked, 1u);
+  EXPECT_NE(run.out.find("{\"n\":55,\"kind\":\"region\""), std::string::npos);
+  const size_t region = run.out.find("{\"n\":55,");
+  EXPECT_EQ(run.out.substr(run.out.find("\"mark\":", region), 11), "\"mark\":255}");
+
+  const CommandRun empty = RunCommand({"calendar", "--title=", "--events", "dump; key Esc"});
+  EXPECT_TRUE(empty.out.starts_with("{\"title\":\"\"")) << empty.out.substr(0, 40);
+  const CommandRun omitted = RunCommand({"calendar", "--events", "dump; key Esc"});
+  EXPECT_TRUE(omitted.out.starts_with("{\"title\":\"Calendar\"")) << omitted.out.substr(0, 40);
+}
+
 TEST(Command, ReadsTheScriptFromStandardInput) {
   const CommandRun run = RunCommand({"calendar", "--events", "-"}, "key Right\nkey Right\n\nkey Enter\n");
   EXPECT_EQ(run.status, 0) << Describe(run);
