@@ -1,0 +1,86 @@
+// CALENDAR1 as a host sees it: the exported values stay the host's, and a
+// window the runtime cannot serve ends the call with 0.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "runtime/driver.h"
+#include "runtime/script.h"
+#include "tests/regional/dialog_harness.h"
+
+namespace regional_test {
+namespace {
+
+TEST(RegionalContract, LeavesTheExportedValuesAlone) {
+  int32_t* request = GlobalRequest();
+  int32_t* response = GlobalResponse();
+  ASSERT_NE(request, nullptr);
+  ASSERT_NE(response, nullptr);
+  for (const char* script : {"click 94", "click 95", "dblclick 68", "key Esc", "close"}) {
+    *request = -7;
+    *response = 0x7FFFFFFF;
+    RegionalArguments arguments;
+    arguments.start = Date(2026, 5, 20);
+    (void)RunRegional(arguments, script);
+    EXPECT_EQ(*request, -7) << script;
+    EXPECT_EQ(*response, 0x7FFFFFFF) << script;
+  }
+}
+
+TEST(RegionalContract, NothingSurvivesACall) {
+  RegionalArguments first;
+  first.start = Date(2026, 5, 20);
+  first.ini = "[Intl]\niDate=2\nsDate=-\n";
+  (void)RunRegional(first, "click 94");  // Close: Response was set in that call
+  RegionalArguments second;
+  second.start = Date(2026, 5, 20);
+  const RegionalOutcome outcome = RunRegional(second, "dump; close");
+  EXPECT_EQ(outcome.result, 0);
+  ASSERT_EQ(outcome.dumps.size(), 1u);
+  EXPECT_EQ(outcome.dumps[0].Control(3).text, "05/20/2026");
+}
+
+// Plays a script, then reports that the window can no longer be served.
+struct FailingAfterScript {
+  explicit FailingAfterScript(std::string_view script) : inner(cwrun::ParseScript(script).Value(), dumps) {
+    driver.self = this;
+    driver.attach = [](void* self, cwrun::Window& window) {
+      cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
+      if (d->attach) d->attach(d->self, window);
+    };
+    driver.detach = [](void* self, cwrun::Window& window) {
+      cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
+      if (d->detach) d->detach(d->self, window);
+    };
+    driver.wait = [](void* self, cwrun::Window& window) {
+      auto* me = static_cast<FailingAfterScript*>(self);
+      if (me->inner.Finished()) return cwrun::WaitResult::Failed;
+      cwrun::Driver* d = me->inner.AsDriver();
+      return d->wait(d->self, window);
+    };
+  }
+  std::ostringstream dumps;
+  cwrun::ScriptDriver inner;
+  cwrun::Driver driver;
+};
+
+TEST(RegionalContract, AResumedCallReturnsNothing) {
+  // Even after the Close button has been pressed, its posted close request is
+  // still waiting when the window fails; a resumed call chooses nothing.
+  for (const char* script : {"", "click 68", "spin 7 up; click 61"}) {
+    FailingAfterScript failing(script);
+    RegionalArguments arguments;
+    arguments.start = Date(2026, 5, 20);
+    const RegionalOutcome outcome = RunRegionalWith(arguments, &failing.driver);
+    EXPECT_EQ(outcome.result, 0) << script;
+  }
+}
+
+TEST(RegionalContract, NoDriverClosesAtOnce) {
+  RegionalArguments arguments;
+  arguments.start = Date(2026, 5, 20);
+  EXPECT_EQ(RunRegionalWith(arguments, nullptr).result, 0);
+}
+
+}  // namespace
+}  // namespace regional_test
