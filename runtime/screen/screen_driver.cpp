@@ -1,0 +1,281 @@
+#include "runtime/screen/screen_driver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/input.h"
+#include "runtime/render.h"
+#include "runtime/render/icons.h"
+#include "runtime/render/text_encoding.h"
+#include "runtime/screen/first_frame.h"
+#include "runtime/screen/key_map.h"
+
+namespace cwrun {
+namespace {
+
+// A spin arrow held down steps again after a pause, then steadily.
+constexpr Uint64 kRepeatDelayMs = 400;
+constexpr Uint64 kRepeatIntervalMs = 80;
+
+struct HeldArrow {
+  ControlNumber spin = 0;  // 0: none held
+  bool up = false;
+  Uint64 nextAt = 0;
+};
+
+struct Screen {
+  Driver driver;
+  SDL_Window* sdlWindow = nullptr;
+  const Window* shown = nullptr;  // the window the SDL window shows
+  bool drawn = false;
+  uint64_t drawnRevision = 0;
+  std::string drawnTitle;
+  PixelBuffer frame;
+  DialogUnits units;
+  HeldArrow held;
+  int mouseX = 0, mouseY = 0;
+  bool failed = false;
+};
+
+Screen& TheScreen();
+
+Result<Done> StartVideo() {
+  static std::string failure = [] {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The close box is a close request of the window; only a signal or the
+    // session's end quits.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError());
+    SDL_StopTextInput();  // keys arrive as keys; no input method
+    return std::string();
+  }();
+  if (!failure.empty()) return Failure("cannot open the display: " + failure);
+  return Success();
+}
+
+std::string TitleOf(const Window& window) { return window.title ? DrawableText(*window.title) : std::string(); }
+
+void Forget(Screen& screen) {
+  if (screen.sdlWindow) SDL_DestroyWindow(screen.sdlWindow);
+  screen.sdlWindow = nullptr;
+  screen.shown = nullptr;
+  screen.drawn = false;
+  screen.held = {};
+}
+
+bool Present(Screen& screen, const Window& window, bool force) {
+  const bool changed = !screen.drawn || window.revision != screen.drawnRevision;
+  if (!changed && !force) return true;
+  if (changed) {
+    screen.frame = RenderWindow(window);
+    screen.units = DialogUnitsOf(window);
+    screen.drawnRevision = window.revision;
+    if (const std::string title = TitleOf(window); title != screen.drawnTitle) {
+      SDL_SetWindowTitle(screen.sdlWindow, title.c_str());
+      screen.drawnTitle = title;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(screen.sdlWindow, &width, &height);
+    if (width != screen.frame.width || height != screen.frame.height)
+      SDL_SetWindowSize(screen.sdlWindow, screen.frame.width, screen.frame.height);
+  }
+  SDL_Surface* target = SDL_GetWindowSurface(screen.sdlWindow);
+  if (!target) return false;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(screen.frame.pixels.data(), screen.frame.width,
+                                                           screen.frame.height, 32, screen.frame.width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+  if (!source) return false;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  const bool copied = SDL_BlitSurface(source, nullptr, target, nullptr) == 0;
+  SDL_FreeSurface(source);
+  if (!copied || SDL_UpdateWindowSurface(screen.sdlWindow) != 0) return false;
+  if (!screen.drawn) {
+    SDL_PumpEvents();  // the frame has reached the display server
+    ReportFirstFrame();
+  }
+  screen.drawn = true;
+  return true;
+}
+
+int ScreenPosition(int32_t units, double unitSize) {
+  if (units == kNotGiven) return SDL_WINDOWPOS_CENTERED;
+  return static_cast<int>(std::lround(units * unitSize));
+}
+
+void Attach(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.shown == &window && screen.sdlWindow) return;
+  Forget(screen);
+  if (!StartVideo()) {
+    screen.failed = true;
+    return;
+  }
+  screen.frame = RenderWindow(window);
+  screen.units = DialogUnitsOf(window);
+  screen.drawnTitle = TitleOf(window);
+  screen.sdlWindow = SDL_CreateWindow(screen.drawnTitle.c_str(), ScreenPosition(window.x, screen.units.x),
+                                      ScreenPosition(window.y, screen.units.y), screen.frame.width,
+                                      screen.frame.height, SDL_WINDOW_SHOWN);
+  if (!screen.sdlWindow) {
+    screen.failed = true;
+    return;
+  }
+  if (window.iconFile)
+    if (SDL_Surface* icon = LoadIconImage(*window.iconFile)) SDL_SetWindowIcon(screen.sdlWindow, icon);
+  screen.shown = &window;
+  screen.failed = !Present(screen, window, true);
+}
+
+void Detach(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.shown == &window) Forget(screen);
+}
+
+double UnitsX(const Screen& screen, int pixels) { return pixels / screen.units.x; }
+double UnitsY(const Screen& screen, int pixels) { return pixels / screen.units.y; }
+
+// The spin arrow under a point, if any: the one the mouse may hold down.
+HeldArrow ArrowAt(Window& window, double x, double y) {
+  const Control* control = HitTest(window, x, y);
+  if (!control || control->kind != ControlKind::Spin) return {};
+  const SpinArrows arrows = SpinArrowsOf(*control);
+  if (x < arrows.x) return {};
+  return {control->number, y < arrows.downY, 0};
+}
+
+bool ForThisWindow(const Screen& screen, Uint32 windowId) {
+  return screen.sdlWindow && windowId == SDL_GetWindowID(screen.sdlWindow);
+}
+
+// True when the event was handed over as input.
+bool HandleEvent(Screen& screen, Window& window, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      InputCloseDown(window);
+      return true;
+    case SDL_WINDOWEVENT:
+      if (!ForThisWindow(screen, event.window.windowID)) return false;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          InputCloseRequest(window);
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          screen.held = {};
+          return false;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+          screen.failed = !Present(screen, window, true);
+          return false;
+        default:
+          return false;
+      }
+    case SDL_MOUSEMOTION:
+      if (ForThisWindow(screen, event.motion.windowID)) {
+        screen.mouseX = event.motion.x;
+        screen.mouseY = event.motion.y;
+      }
+      return false;
+    case SDL_MOUSEBUTTONDOWN: {
+      if (event.button.button != SDL_BUTTON_LEFT || !ForThisWindow(screen, event.button.windowID)) return false;
+      screen.mouseX = event.button.x;
+      screen.mouseY = event.button.y;
+      const double x = UnitsX(screen, event.button.x), y = UnitsY(screen, event.button.y);
+      screen.held = ArrowAt(window, x, y);
+      screen.held.nextAt = SDL_GetTicks64() + kRepeatDelayMs;
+      InputMouseDown(window, x, y, event.button.clicks);
+      return true;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT || !ForThisWindow(screen, event.button.windowID)) return false;
+      screen.held = {};
+      InputMouseUp(window, UnitsX(screen, event.button.x), UnitsY(screen, event.button.y));
+      return true;
+    case SDL_KEYDOWN: {
+      if (!ForThisWindow(screen, event.key.windowID)) return false;
+      const KeyCode key = VirtualKeyOf(event.key.keysym.sym, event.key.keysym.mod);
+      if (key == 0) return false;
+      InputKey(window, key, (event.key.keysym.mod & KMOD_CTRL) != 0);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// Steps the held arrow when its time has come and the mouse is still on it.
+bool RepeatHeldArrow(Screen& screen, Window& window) {
+  if (screen.held.spin == 0 || SDL_GetTicks64() < screen.held.nextAt) return false;
+  screen.held.nextAt = SDL_GetTicks64() + kRepeatIntervalMs;
+  const HeldArrow under = ArrowAt(window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY));
+  if (under.spin != screen.held.spin || under.up != screen.held.up) return false;
+  InputSpinArrow(window, screen.held.spin, screen.held.up);
+  return true;
+}
+
+WaitResult Wait(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (!screen.failed && (screen.shown != &window || !screen.sdlWindow)) Attach(self, window);
+  while (!screen.failed) {
+    if (!Present(screen, window, false)) {
+      screen.failed = true;
+      break;
+    }
+    int timeout = -1;
+    if (screen.held.spin != 0) {
+      const Uint64 now = SDL_GetTicks64();
+      timeout = screen.held.nextAt > now ? static_cast<int>(screen.held.nextAt - now) : 0;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) == 1) {
+      if (HandleEvent(screen, window, event)) return WaitResult::Input;
+    } else if (timeout < 0) {
+      screen.failed = true;  // waiting without a time limit fails only when the display is gone
+    } else if (RepeatHeldArrow(screen, window)) {
+      return WaitResult::Input;
+    }
+  }
+  Forget(screen);
+  return WaitResult::Failed;
+}
+
+Screen& TheScreen() {
+  static Screen* screen = [] {
+    auto* made = new Screen;
+    made->driver = Driver{made, Attach, Detach, Wait};
+    return made;
+  }();
+  return *screen;
+}
+
+bool DisplayNamed() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+bool DisplayAvailable() { return DisplayNamed() && StartVideo().Ok(); }
+
+Result<Driver*> OpenScreenDriver() {
+  if (!DisplayNamed()) return Failure("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (Status started = StartVideo(); !started) return Error{started.Reason()};
+  Screen& screen = TheScreen();
+  screen.failed = false;
+  return &screen.driver;
+}
+
+double DisplayScale() {
+  if (!StartVideo()) return 1.0;
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1.0;
+  return std::max(1.0, std::round(dpi / 96.0 * 2.0) / 2.0);
+}
+
+}  // namespace cwrun

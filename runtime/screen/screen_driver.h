@@ -1,0 +1,28 @@
+#pragma once
+// The screen driver: the current window in a real SDL window on the display,
+// its input handed to the runtime's input handling.
+#include <cstdio>
+
+#include "runtime/driver.h"
+#include "runtime/result.h"
+
+namespace cwrun {
+
+// True when a display is named (DISPLAY or WAYLAND_DISPLAY) and SDL can show
+// windows on it.
+bool DisplayAvailable();
+
+// The one screen driver of the process (SDL has one video subsystem); it lives
+// until the process ends. Fails, saying why, when there is no display.
+Result<Driver*> OpenScreenDriver();
+
+// Pixels per dialog-unit pixel that suit the display: its DPI over 96, in
+// steps of a half, at least 1. 1 when the display does not say.
+double DisplayScale();
+
+// Once the first frame is on the screen, one line with the wall-clock time in
+// nanoseconds is written here; $VELDRIN_FIRST_FRAME_FD names a descriptor for
+// the same line. Null: no report.
+void SetFirstFrameReport(std::FILE* out);
+
+}  // namespace cwrun
