@@ -48,6 +48,9 @@ class ScriptDriver {
   ScriptDriver(Script script, std::ostream& out);
   Driver* AsDriver() { return &driver_; }
   bool Finished() const { return next_ >= script_.steps.size(); }
+  // A step that names a missing control fails the driver for good: every later
+  // wait fails too, so no window goes on with the rest of the script.
+  bool Failed() const { return failed_; }
   const std::string& LastError() const { return error_; }  // e.g. a failed snapshot
 
  private:
@@ -55,6 +58,7 @@ class ScriptDriver {
   Script script_;
   std::ostream& out_;
   size_t next_ = 0;
+  bool failed_ = false;
   std::string error_;
   Driver driver_;
 };

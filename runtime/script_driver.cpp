@@ -28,11 +28,13 @@ ScriptDriver::ScriptDriver(Script script, std::ostream& out) : script_(std::move
 // script: the procedure is sent to its leaving steps and LastError() says which.
 WaitResult ScriptDriver::Wait(void* self, Window& window) {
   auto& driver = *static_cast<ScriptDriver*>(self);
+  if (driver.failed_) return WaitResult::Failed;
   while (driver.next_ < driver.script_.steps.size()) {
     const ScriptStep& step = driver.script_.steps[driver.next_++];
     const std::string where = "line " + std::to_string(step.line) + ": ";
     const auto missing = [&](std::string_view what) {
       driver.error_ = where + "no " + std::string(what) + " " + std::to_string(step.control);
+      driver.failed_ = true;
       return WaitResult::Failed;
     };
     switch (step.kind) {

@@ -75,6 +75,7 @@ TEST_F(WindowTest, AFailedDriverResumesTheProcedure) {
   EXPECT_NE(NextEvent(0), 0);
   EXPECT_EQ(resume.Resumed(), 1);
   EXPECT_EQ(script.LastError(), "line 1: no control 99");
+  EXPECT_TRUE(script.Failed());
   LeaveProcedure();
   CloseWindow(reference);
 }
@@ -83,6 +84,23 @@ TEST_F(WindowTest, AFailedDriverWithoutResumePointRequestsTheClose) {
   const auto seen = RunScript("spin 6 up; key Home");
   EXPECT_EQ(seen, (std::vector<Seen>{kOpened, kCloseRequest}));
   EXPECT_EQ(driver->LastError(), "line 1: no spin 6");
+}
+
+TEST_F(WindowTest, AFailedScriptFailsEveryLaterWindowToo) {
+  // The nested window's script step fails; the outer loop gets no more of the script.
+  std::vector<Seen> inner;
+  const auto outer = RunScript("click 21; spin 9 up; click 6", {}, [&] {
+    if (AcceptedControl() != kToday) return;
+    const WindowReference nested = OpenWindow(kModule, kPlainKey, {});
+    ActivateWindow(nested);
+    StartEventLoop();
+    do inner.push_back(Now());
+    while (NextEvent(0) == 0);
+    CloseWindow(nested);
+  });
+  EXPECT_EQ(inner, (std::vector<Seen>{kOpened, kCloseRequest}));
+  EXPECT_EQ(outer, (std::vector<Seen>{kOpened, {kEventAccepted, kToday, kToday, kKeyMouseLeft}, kCloseRequest}));
+  EXPECT_EQ(driver->LastError(), "line 1: no spin 9");
 }
 
 TEST_F(WindowTest, NestedLoopsKeepTheirOwnEvents) {
