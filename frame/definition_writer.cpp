@@ -1,6 +1,7 @@
 // Writes plain records in their stored form: the header, then for each window
 // its parts, its record, and each control's parts followed by the control.
 // A part always lies ahead of the record that points to it.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -139,7 +140,7 @@ class DefinitionWriter {
     const ControlLayout* found = FindControlLayout(static_cast<uint8_t>(control.kind));
     if (found == nullptr) {
       Fail("control " + std::to_string(control.number) + " has unknown kind " +
-           std::to_string(static_cast<unsigned>(control.kind)));
+           HexOffset(static_cast<uint8_t>(control.kind)));
       return link;
     }
     const ControlLayout& kind = *found;

@@ -2,6 +2,7 @@
 // A small definition block written byte by byte, and reading helpers that put
 // a fixture in a heap buffer of exactly its size, so that a read past the end
 // is caught by the address sanitizer.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
