@@ -61,8 +61,7 @@ constexpr std::array<uint8_t, kInitialiserListSize> BuildInitialiserList() {
 
 }  // namespace
 
-alignas(16) __attribute__((used)) std::array<uint8_t, kDataSegmentSize> AutomaticDataSegment
-    __asm__("veldrin_automatic_data_segment") = BuildDataSegment();
+alignas(16) __attribute__((used)) std::array<uint8_t, kDataSegmentSize> AutomaticDataSegment = BuildDataSegment();
 std::array<uint8_t, kInitialiserListSize> ReadOnlySegment = BuildInitialiserList();
 
 static_assert(kGlobalRequestOffset == 72 && kGlobalResponseOffset == 76,

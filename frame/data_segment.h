@@ -46,7 +46,7 @@ inline constexpr std::array<cwrun::SegmentFixup, 10> kSegmentFixups = {{
 
 // The segments themselves. $GLOBALREQUEST and $GLOBALRESPONSE are symbols
 // inside AutomaticDataSegment, not copies.
-extern std::array<uint8_t, kDataSegmentSize> AutomaticDataSegment;
+extern std::array<uint8_t, kDataSegmentSize> AutomaticDataSegment __asm__("veldrin_automatic_data_segment");
 extern std::array<uint8_t, kInitialiserListSize> ReadOnlySegment;
 
 }  // namespace veldrin

@@ -122,7 +122,7 @@ void ApplyFixups(const Module& module) {
 
 // The entry gives only 0 for a failure; the services it called know why.
 std::string WhyEntryFailed(const Module& module, uint16_t heapSize, const SetupCounts& before) {
-  if (heapSize != 0 && !LocalHeapOf(module.dataSelector))
+  if (LocalInitRefused(module.dataSelector))
     return "no local heap of " + std::to_string(heapSize) + " bytes in the data segment of " +
            std::to_string(module.header->dataSegmentSize) + " bytes";
   if (SetupCallCounts().attach > before.attach && !LastAttachRefusal().empty())

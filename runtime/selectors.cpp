@@ -10,6 +10,7 @@ struct SelectorEntry {
   bool used = false;
   Segment segment;
   std::optional<LocalHeap> heap;
+  bool heapRefused = false;
 };
 
 std::array<SelectorEntry, kSelectorCount>& Table() {
@@ -41,7 +42,7 @@ uint16_t AllocateSelector(Segment segment) {
   auto& table = Table();
   for (size_t i = 0; i < table.size(); ++i) {
     if (table[i].used) continue;
-    table[i] = SelectorEntry{true, segment, std::nullopt};
+    table[i] = SelectorEntry{true, segment, std::nullopt, false};
     return SelectorAt(i);
   }
   return 0;
@@ -86,21 +87,22 @@ int32_t LocalInit(uint16_t segment, uint16_t start, uint16_t end) {
   SelectorEntry* entry = EntryOf(segment);
   if (entry == nullptr || entry->segment.kind != SegmentKind::kData) return 0;
   const uint32_t size = entry->segment.size;
-  LocalHeap heap;
-  if (start == 0) {
-    if (end == 0 || end > size) return 0;
-    heap = LocalHeap{static_cast<uint16_t>(size - end), end};
-  } else {
-    if (end <= start || end > size) return 0;
-    heap = LocalHeap{start, static_cast<uint32_t>(end - start)};
-  }
-  entry->heap = heap;
+  const bool fits = start == 0 ? end != 0 && end <= size : start < end && end <= size;
+  entry->heapRefused = !fits;
+  if (!fits) return 0;
+  entry->heap = start == 0 ? LocalHeap{static_cast<uint16_t>(size - end), end}
+                           : LocalHeap{start, static_cast<uint32_t>(end - start)};
   return 1;
 }
 
 std::optional<LocalHeap> LocalHeapOf(uint16_t segment) {
   if (const SelectorEntry* entry = EntryOf(segment)) return entry->heap;
   return std::nullopt;
+}
+
+bool LocalInitRefused(uint16_t segment) {
+  const SelectorEntry* entry = EntryOf(segment);
+  return entry != nullptr && entry->heapRefused;
 }
 
 }  // namespace cwrun

@@ -58,5 +58,6 @@ struct LocalHeap {
   friend bool operator==(const LocalHeap&, const LocalHeap&) = default;
 };
 std::optional<LocalHeap> LocalHeapOf(uint16_t segment);
+bool LocalInitRefused(uint16_t segment);  // the segment's last LocalInit gave 0
 
 }  // namespace cwrun
