@@ -43,6 +43,11 @@ void CalendarCall::ShowMonth() {
   Record.FirstCell = Record.FirstOfMonth % 7 + 1;
 
   Record.LastOfMonth = cwrun::MakeDate(cwrun::MonthOf(CurrentDate) + 1, 1, cwrun::YearOf(CurrentDate)) - 1;
+  if (Record.LastOfMonth < Record.FirstOfMonth) {
+    // December of the last year the dates reach: the next month clamps back
+    // into that year, and a day past the month's end gives its last day.
+    Record.LastOfMonth = cwrun::MakeDate(cwrun::MonthOf(CurrentDate), 31, cwrun::YearOf(CurrentDate));
+  }
 
   for (auto& dayText : Record.DayTexts) dayText.Clear();
 

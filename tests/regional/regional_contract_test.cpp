@@ -65,8 +65,7 @@ struct FailingAfterScript {
 };
 
 TEST(RegionalContract, AResumedCallReturnsNothing) {
-  // Even after the Close button has been pressed, its posted close request is
-  // still waiting when the window fails; a resumed call chooses nothing.
+  // Days clicked or spun before the failure are not chosen.
   for (const char* script : {"", "click 68", "spin 7 up; click 61"}) {
     FailingAfterScript failing(script);
     RegionalArguments arguments;
@@ -80,6 +79,22 @@ TEST(RegionalContract, NoDriverClosesAtOnce) {
   RegionalArguments arguments;
   arguments.start = Date(2026, 5, 20);
   EXPECT_EQ(RunRegionalWith(arguments, nullptr).result, 0);
+}
+
+// Dates no calendar holds are read as the nearest one the runtime knows.
+TEST(RegionalContract, StartDatesOutsideTheCalendar) {
+  struct {
+    cwrun::StandardDate start;
+    const char* expected;
+  } const cases[] = {{-5, "0001-01-01"}, {INT32_MIN, "0001-01-01"}, {INT32_MAX, "9999-12-31"}};
+  for (const auto& c : cases) {
+    RegionalArguments arguments;
+    arguments.start = c.start;
+    // Close gives the starting date back as it was passed.
+    EXPECT_EQ(RunRegional(arguments, "click 94").result, c.start);
+    const RegionalOutcome selected = RunRegional(arguments, "spin 7 up; spin 7 down; click 95");
+    EXPECT_EQ(IsoText(selected.result), c.expected) << c.start;
+  }
 }
 
 }  // namespace
