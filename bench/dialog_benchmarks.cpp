@@ -2,8 +2,13 @@
 // scripted events through the script driver, confirm, close.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 #include "bench/library_session.h"
 
@@ -31,9 +36,23 @@ void BM_CalendarCall(benchmark::State& state) {
 }
 BENCHMARK(BM_CalendarCall);
 
+// Argument 1: with an initialisation file that sets the regional order and
+// separator, as a configured machine has; 0: no file at all.
 void BM_Calendar1Call(benchmark::State& state) {
   const auto& library = veldrin_bench::LoadLibraryOnce();
   const cwrun::Script script = veldrin_bench::ParseOrExit(veldrin_bench::kCalendar1Script);
+  const std::string iniPath = "/tmp/veldrin-bench-" + std::to_string(getpid()) + ".ini";
+  if (state.range(0) == 1) {
+    std::FILE* ini = std::fopen(iniPath.c_str(), "w");
+    if (!ini) {
+      state.SkipWithError("cannot write the initialisation file");
+      return;
+    }
+    std::fputs("[windows]\nload=\n\n[Intl]\niDate=1\nsDate=.\n", ini);
+    std::fclose(ini);
+    setenv("VELDRIN_INI", iniPath.c_str(), 1);
+  }
+  state.SetLabel(state.range(0) == 1 ? "with win.ini" : "no win.ini");
   int32_t chosen = 0;
   for (auto _ : state) {
     cwrun::ScriptDriver driver(script, gNowhere);
@@ -42,10 +61,14 @@ void BM_Calendar1Call(benchmark::State& state) {
     benchmark::DoNotOptimize(chosen);
   }
   cwrun::SetDriver(nullptr);
+  if (state.range(0) == 1) {
+    setenv("VELDRIN_INI", "/nonexistent/veldrin-bench.ini", 1);
+    std::remove(iniPath.c_str());
+  }
   if (chosen == 0) state.SkipWithError("the scripted CALENDAR1 call chose nothing");
   state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Calendar1Call);
+BENCHMARK(BM_Calendar1Call)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // Whole dialog calls driven by fuzzed scripts: the parsed steps go through the
 // real input handling, both procedures and the renderer. Snapshot steps are
 // dropped so that nothing is written to disk.
+#include <fontconfig/fontconfig.h>
+#include <sanitizer/lsan_interface.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +26,11 @@ bool IsWithinYears(int32_t date) { return date == 0 || (date >= 1 && date <= 365
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Fontconfig loses a few bytes of its own while it parses its configuration
+  // (once per process); started here, they are not counted against any input.
+  __lsan_disable();
+  FcInit();
+  __lsan_enable();
   setenv("VELDRIN_TODAY", "2026-12-22", 1);
   setenv("VELDRIN_INI", "/nonexistent/veldrin-fuzz.ini", 1);
   auto module = cwrun::LoadModule(VELDRIN_LIBRARY_PATH);

@@ -18,7 +18,7 @@ cmake --build "$build" -j "$(nproc)"
 rm -rf "$logs"
 mkdir -p "$logs"
 suppressions=$root/tools/lsan-third-party.supp
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$logs/asan"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:log_path=$logs/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan"
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
