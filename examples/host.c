@@ -1,6 +1,6 @@
 /* A host that loads the dialog library the way the system loader does and
  * calls both dialogs. Build: cc host.c $(pkg-config --cflags --libs veldrin)
- * Run with a script instead of the screen: ./a.out 'key Right; key Enter' */
+ * On the screen: ./a.out; from scripts: ./a.out 'key Right; key Enter' 'key Enter' */
 #include <stdio.h>
 #include <string.h>
 
@@ -14,7 +14,9 @@ int main(int argc, char **argv) {
     fprintf(stderr, "host: %s\n", error);
     return 2;
   }
-  if (argc > 1 && cwrun_use_script(argv[1], error, sizeof error) != 0) {
+  int driven = argc > 1 ? cwrun_use_script(argv[1], error, sizeof error)
+                         : cwrun_use_screen(error, sizeof error);
+  if (driven != 0) {
     fprintf(stderr, "host: %s\n", error);
     return 2;
   }

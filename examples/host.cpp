@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "host: %s\n", error);
     return 2;
   }
-  if (argc > 1 && cwrun_use_script(argv[1], error, sizeof error) != 0) {
+  int driven = argc > 1 ? cwrun_use_script(argv[1], error, sizeof error) : cwrun_use_screen(error, sizeof error);
+  if (driven != 0) {
     std::fprintf(stderr, "host: %s\n", error);
     return 2;
   }

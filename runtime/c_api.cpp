@@ -10,6 +10,7 @@
 #include "runtime/driver.h"
 #include "runtime/handover.h"
 #include "runtime/loader.h"
+#include "runtime/screen/screen_driver.h"
 #include "runtime/script.h"
 
 #include <dlfcn.h>
@@ -77,6 +78,18 @@ int cwrun_use_script(const char* script, char* error, size_t errorSize) {
   cwrun::SetDriver(nullptr);
   active = std::make_unique<cwrun::ScriptDriver>(std::move(parsed).Value(), std::cout);
   cwrun::SetDriver(active->AsDriver());
+  cwrun::ClearHandedOverText();
+  return 0;
+}
+
+int cwrun_use_screen(char* error, size_t errorSize) {
+  auto screen = cwrun::OpenScreenDriver();
+  if (!screen) {
+    WriteError(error, errorSize, screen.Reason());
+    return -1;
+  }
+  cwrun::SetDriver(screen.Value());
+  ActiveScript().reset();
   cwrun::ClearHandedOverText();
   return 0;
 }
