@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "runtime/dates.h"
 #include "runtime/driver.h"
+#include "runtime/loader.h"
+#include "runtime/windows.h"
 #include "runtime/script.h"
 #include "tests/calendar/dialog_harness.h"
 
@@ -169,6 +172,21 @@ TEST(CalendarContract, DatesOutsideTheCalendarStayInside) {
     const CalendarOutcome outcome = RunCalendar(arguments, c.script);
     EXPECT_EQ(IsoText(outcome.result), IsoText(c.expected)) << c.start << ": " << c.script;
   }
+}
+
+// Without its window definition the dialog opens nothing and chooses nothing.
+TEST(CalendarContract, MissingWindowDefinitionChoosesNothing) {
+  ASSERT_NE(GlobalRequest(), nullptr);  // the library is loaded and its resources known
+  const auto all = cwrun::AllResources();
+  const std::vector<cwrun::ModuleResource> resources(all.begin(), all.end());
+  cwrun::RemoveResources(resources);
+  CalendarArguments arguments;
+  arguments.start = Date(2026, 5, 20);
+  const CalendarOutcome outcome = RunCalendar(arguments, "key Enter");
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_FALSE(outcome.handedOver.has_value());
+  EXPECT_EQ(cwrun::CurrentWindow(), nullptr);
+  cwrun::AddResources(resources);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "runtime/driver.h"
+#include "runtime/loader.h"
+#include "runtime/windows.h"
 #include "runtime/script.h"
 #include "tests/regional/dialog_harness.h"
 
@@ -95,6 +98,19 @@ TEST(RegionalContract, StartDatesOutsideTheCalendar) {
     const RegionalOutcome selected = RunRegional(arguments, "spin 7 up; spin 7 down; click 95");
     EXPECT_EQ(IsoText(selected.result), c.expected) << c.start;
   }
+}
+
+// Without its window definition the dialog opens nothing and chooses nothing.
+TEST(RegionalContract, MissingWindowDefinitionChoosesNothing) {
+  ASSERT_NE(GlobalRequest(), nullptr);  // the library is loaded and its resources known
+  const auto all = cwrun::AllResources();
+  const std::vector<cwrun::ModuleResource> resources(all.begin(), all.end());
+  cwrun::RemoveResources(resources);
+  RegionalArguments arguments;
+  arguments.start = Date(2026, 5, 20);
+  EXPECT_EQ(RunRegional(arguments, "click 94").result, 0);
+  EXPECT_EQ(cwrun::CurrentWindow(), nullptr);
+  cwrun::AddResources(resources);
 }
 
 }  // namespace
