@@ -34,6 +34,9 @@ TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_vie
 TextExtent NaturalImageSize(const Window& window, const std::string& file);
 
 PixelBuffer RenderWindow(const Window& window);
+// An icon file (found as windows find theirs) decoded as it is drawn, with
+// alpha 0 where it is transparent; empty when missing or undecodable.
+PixelBuffer IconPixels(const std::string& file);
 Status WritePng(const PixelBuffer& buffer, const std::string& path);
 Status WriteSnapshot(const Window& window, const std::string& path);
 

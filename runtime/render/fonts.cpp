@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <strings.h>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -27,9 +29,25 @@ bool StartFontLibraries() {
   return started;
 }
 
+// Faces of the dialogs' system that fontconfig's own aliases may not cover,
+// each with a face of like metrics to try after it.
+struct FaceAlias {
+  const char* face;
+  const char* alike;
+};
+constexpr FaceAlias kFaceAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+};
+
 std::optional<FontFile> MatchFontFile(const std::string& face, bool bold) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+  for (const auto& alias : kFaceAliases)
+    if (strcasecmp(alias.face, face.c_str()) == 0)
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(alias.alike));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

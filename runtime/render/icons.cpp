@@ -1,8 +1,11 @@
 #include "runtime/render/icons.h"
 
+#include "runtime/render.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -51,6 +54,20 @@ SDL_Surface* LoadIconImage(const std::string& name) {
   }
   (*images)[path] = converted;
   return converted;
+}
+
+PixelBuffer IconPixels(const std::string& file) {
+  PixelBuffer buffer;
+  SDL_Surface* image = LoadIconImage(file);
+  if (!image) return buffer;
+  buffer.width = image->w;
+  buffer.height = image->h;
+  buffer.pixels.resize(static_cast<size_t>(image->w) * image->h);
+  for (int y = 0; y < image->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image->pixels) + y * image->pitch);
+    std::copy(row, row + image->w, buffer.pixels.begin() + static_cast<size_t>(y) * image->w);
+  }
+  return buffer;
 }
 
 }  // namespace cwrun

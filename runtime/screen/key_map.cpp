@@ -1,5 +1,7 @@
 #include "runtime/screen/key_map.h"
 
+#include <SDL_keyboard.h>
+
 namespace cwrun {
 namespace {
 
@@ -31,7 +33,8 @@ int KeypadDigit(SDL_Keycode key) {
 
 }  // namespace
 
-KeyCode VirtualKeyOf(SDL_Keycode key, Uint16 modifiers) {
+KeyCode VirtualKeyOf(int32_t sdlKey, uint16_t modifiers) {
+  const auto key = static_cast<SDL_Keycode>(sdlKey);
   if (key >= SDLK_0 && key <= SDLK_9) return kKeyDigit0 + static_cast<int>(key - SDLK_0);
   if (const int digit = KeypadDigit(key); digit >= 0) {
     if (modifiers & KMOD_NUM) return kKeyDigit0 + digit;

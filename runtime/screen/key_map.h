@@ -1,12 +1,13 @@
 #pragma once
 // SDL keys as the Windows virtual-key codes the runtime's input handling takes.
-#include <SDL_keyboard.h>
+#include <cstdint>
 
 #include "runtime/codes.h"
 
 namespace cwrun {
 
 // 0 for a key the dialogs have no use for.
-KeyCode VirtualKeyOf(SDL_Keycode key, Uint16 modifiers);
+// SDL key codes (SDL_Keycode) and modifier bits (SDL_Keymod) as SDL gives them.
+KeyCode VirtualKeyOf(int32_t sdlKey, uint16_t sdlModifiers);
 
 }  // namespace cwrun
