@@ -300,6 +300,13 @@ TEST(RegionalSpins, TypedMonthBeyondTwelveThenYearSpin) {
   EXPECT_EQ(state.Control(DayText(7)).text, "1");
   EXPECT_FALSE(state.Control(DayText(6)).visible);
   EXPECT_EQ(IsoText(outcome.result), "2028-01-20");
+
+  const RegionalOutcome zero = RunRegional(arguments, "type 7 0; spin 5 down; dump; click 95");
+  ASSERT_EQ(zero.dumps.size(), 1u);
+  // Month 0 of 2025 is December 2024, which begins on a Sunday.
+  EXPECT_EQ(zero.dumps[0].Control(1).text, "December");
+  EXPECT_EQ(zero.dumps[0].Control(DayText(1)).text, "1");
+  EXPECT_EQ(IsoText(zero.result), "2024-12-20");
 }
 
 TEST(RegionalSpins, YearLimitsAndTheCarryBeyondThem) {
