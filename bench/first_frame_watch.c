@@ -1,13 +1,15 @@
 /* Starts a program and watches the X server for its first drawn frame: the
  * first top-level window it maps whose pixels are no longer all one colour
- * (run the server with a plain root, Xvfb -br). Then lets it settle, ends it
- * and reads its peak RSS from wait4.
+ * (run the server with a plain root, Xvfb -br). It goes on watching until
+ * the window has not changed for the settle time: the last change before that
+ * is the complete frame. Then it ends the program and reads its peak RSS from
+ * wait4.
  *   first-frame-watch [--settle MS] [--timeout MS] [--report-fd-env NAME] -- PROGRAM ARG...
- * Prints: first_frame_ms=F self_report_ms=F|- peak_rss_kib=N
+ * Prints: first_frame_ms=F complete_ms=F self_report_ms=F|- peak_rss_kib=N
  * With --report-fd-env, NAME=<fd> is put into the program's environment and
  * the time its first line arrives on that descriptor is the self report.
- * FIRST_FRAME_DUMP=FILE.ppm writes the frame that counted as the first, to
- * check what was seen. */
+ * FIRST_FRAME_DUMP=FILE.ppm and COMPLETE_FRAME_DUMP=FILE.ppm write the frames
+ * that counted, to check what was seen. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,8 +36,8 @@ static int IgnoreXError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
-static void DumpImage(XImage* image, int w, int h) {
-  const char* path = getenv("FIRST_FRAME_DUMP");
+static void DumpImage(XImage* image, int w, int h, const char* variable) {
+  const char* path = getenv(variable);
   FILE* file = path && *path ? fopen(path, "wb") : NULL;
   if (!file) return;
   fprintf(file, "P6\n%d %d\n255\n", w, h);
@@ -49,8 +51,10 @@ static void DumpImage(XImage* image, int w, int h) {
   fclose(file);
 }
 
-/* Nonzero when the window's area on screen shows more than one colour. */
-static int IsDrawn(Display* display, Window window) {
+/* Captures the window's area on screen: *drawn is nonzero when it shows more
+ * than one colour; the result is a hash of its pixels (0 when not viewable). */
+static unsigned long long Capture(Display* display, Window window, int* drawn, int dump) {
+  *drawn = 0;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return 0;
   int x = attributes.x, y = attributes.y, w = attributes.width, h = attributes.height;
@@ -64,15 +68,17 @@ static int IsDrawn(Display* display, Window window) {
   XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
   if (!image) return 0;
   unsigned long first = XGetPixel(image, 0, 0);
-  int drawn = 0;
-  for (int row = 0; row < h && !drawn; ++row) {
+  unsigned long long hash = 1469598103934665603ull ^ (unsigned)w ^ ((unsigned long long)h << 32);
+  for (int row = 0; row < h; ++row) {
     for (int column = 0; column < w; ++column) {
-      if (XGetPixel(image, column, row) != first) { drawn = 1; break; }
+      unsigned long pixel = XGetPixel(image, column, row);
+      if (pixel != first) *drawn = 1;
+      hash = (hash ^ pixel) * 1099511628211ull;
     }
   }
-  if (drawn) DumpImage(image, w, h);
+  if (*drawn && dump) DumpImage(image, w, h, dump == 1 ? "FIRST_FRAME_DUMP" : "COMPLETE_FRAME_DUMP");
   XDestroyImage(image);
-  return drawn;
+  return hash | 1;
 }
 
 static void Usage(void) {
@@ -121,7 +127,8 @@ int main(int argc, char** argv) {
   if (reportEnv) close(report[1]);
 
   Window mapped = 0;
-  double drawnAt = -1, reportedAt = -1;
+  double drawnAt = -1, completeAt = -1, reportedAt = -1;
+  unsigned long long lastHash = 0;
   int exited = 0, status = 0;
   struct rusage usage;
   memset(&usage, 0, sizeof usage);
@@ -145,7 +152,11 @@ int main(int argc, char** argv) {
         mapped = event.xmap.window;
       }
     }
-    if (mapped && drawnAt < 0 && IsDrawn(display, mapped)) drawnAt = NowMs();
+    if (mapped && drawnAt < 0) {
+      int drawn = 0;
+      lastHash = Capture(display, mapped, &drawn, 1);
+      if (drawn) drawnAt = completeAt = NowMs();
+    }
     if (waitpid(child, &status, WNOHANG) == child) { exited = 1; break; }
   }
   if (exited) {
@@ -159,7 +170,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  while (NowMs() - drawnAt < settleMs) usleep(1000);
+  /* Watch for changes until the window has been still for settleMs. */
+  while (NowMs() - completeAt < settleMs && NowMs() - start < timeoutMs) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+    int drawn = 0;
+    unsigned long long hash = Capture(display, mapped, &drawn, 0);
+    if (hash != lastHash) {
+      completeAt = NowMs();
+      lastHash = hash;
+      Capture(display, mapped, &drawn, 2);
+    }
+    usleep(500);
+  }
   kill(child, SIGTERM);
   double endBy = NowMs() + 2000;
   while (wait4(child, &status, WNOHANG, &usage) != child) {
@@ -170,7 +195,7 @@ int main(int argc, char** argv) {
     }
     usleep(1000);
   }
-  printf("first_frame_ms=%.2f", drawnAt - start);
+  printf("first_frame_ms=%.2f complete_ms=%.2f", drawnAt - start, completeAt - start);
   if (reportedAt > 0) printf(" self_report_ms=%.2f", reportedAt - start);
   else printf(" self_report_ms=-");
   printf(" peak_rss_kib=%ld\n", usage.ru_maxrss);

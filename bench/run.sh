@@ -18,7 +18,9 @@ echo "bench: Google Benchmark programs..." >&2
 "$build/bench/bench_dialogs" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.5 --benchmark_out="$out/dialogs.json" --benchmark_out_format=json >/dev/null
 echo "bench: soak..." >&2
-"$build/bench/veldrin_soak" 10000 >"$out/soak.txt"
+soak_status=0
+"$build/bench/veldrin_soak" 10000 >"$out/soak.txt" 2>&1 || soak_status=$?
+echo "$soak_status" >"$out/soak.status"
 echo "bench: first frame ($runs runs each)..." >&2
 "$here/first-frame" "$build" --runs "$runs" --json "$out/first-frame.json" >/dev/null
 
@@ -28,6 +30,7 @@ out = sys.argv[1]
 dialogs = json.load(open(os.path.join(out, "dialogs.json")))
 frame = json.load(open(os.path.join(out, "first-frame.json")))
 soak = open(os.path.join(out, "soak.txt")).read()
+soak_ok = open(os.path.join(out, "soak.status")).read().strip() == "0"
 
 rows = []
 def row(what, value, goal="", verdict=""):
@@ -53,16 +56,19 @@ for b in dialogs["benchmarks"]:
 
 for name, r in frame["programs"].items():
     what = {"veldrin": "veldrin calendar", "zenity": "zenity --calendar", "yad": "yad --calendar"}[name]
-    value = f"{r['first_frame_ms']:.1f} ms, {r['peak_rss_kib'] / 1024:.1f} MiB"
+    value = f"{r['first_frame_ms']:.1f} ms complete ({r['first_pixels_ms']:.1f} first pixels), {r['peak_rss_kib'] / 1024:.1f} MiB"
     if r.get("self_report_ms") is not None:
-        value += f" (own report {r['self_report_ms']:.1f} ms)"
-    row(f"first frame, peak RSS: {what}", value)
+        value += f", own report {r['self_report_ms']:.1f} ms"
+    row(f"exec to frame, peak RSS: {what}", value)
 for g in frame["goals"]:
     row(f"ratio {g['name']}", f"{g['ratio']:.3f}", f"<= {g['goal']:.3f}", "met" if g["ratio"] <= g["goal"] else "NOT met")
 
 m = re.search(r"\(([+-]\d+) KiB\); heap in use ([+-]\d+) bytes", soak)
 if m:
-    row("soak 10,000 + 10,000 calls", f"RSS {m.group(1)} KiB, heap {m.group(2)} B after warm-up", "flat", "met")
+    row("soak 10,000 + 10,000 calls", f"RSS {m.group(1)} KiB, heap {m.group(2)} B after warm-up", "flat",
+        "met" if soak_ok else "NOT met")
+else:
+    row("soak 10,000 + 10,000 calls", soak.strip().splitlines()[-1] if soak.strip() else "failed", "flat", "NOT met")
 
 widths = [max(len(r[i]) for r in rows + [("measure", "median", "goal", "")]) for i in range(4)]
 line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
