@@ -1,0 +1,218 @@
+#include "tests/screen/xvfb_session.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace screen_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPoll = std::chrono::milliseconds(20);
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::vector<char*> Argv(std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+std::vector<std::string> EnvironmentWith(const std::string& display) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0) environment.push_back(text);
+  }
+  environment.push_back("DISPLAY=" + display);
+  return environment;
+}
+
+pid_t Spawn(std::vector<std::string> arguments, const std::string& display, int outFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+  posix_spawn_file_actions_adddup2(&actions, devNull, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
+  auto argv = Argv(arguments);
+  auto environment = EnvironmentWith(display);
+  auto envp = Argv(environment);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(devNull);
+  return pid;
+}
+
+int WaitExit(pid_t pid, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+bool ProgramInstalled(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream directories(path ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');)
+    if (!directory.empty() && access((directory + "/" + name).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+XvfbSession::~XvfbSession() {
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    WaitExit(server_, 5000);
+  }
+}
+
+bool XvfbSession::Start(std::string& why) {
+  int number = 70;
+  while (number < 200 && (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+                          Exists("/tmp/.X11-unix/X" + std::to_string(number))))
+    ++number;
+  display_ = ":" + std::to_string(number);
+  server_ = Spawn({"Xvfb", display_, "-noreset", "-nolisten", "tcp", "-dpi", "96", "-screen", "0", "1024x768x24"},
+                  display_, -1);
+  if (server_ <= 0) {
+    why = "cannot start Xvfb";
+    return false;
+  }
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+  while (Clock::now() < deadline) {
+    if (Exists(socket) && Xdotool("getdisplaygeometry")) return true;
+    int status = 0;
+    if (waitpid(server_, &status, WNOHANG) == server_) {
+      server_ = -1;
+      why = "Xvfb on " + display_ + " ended at once";
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  why = "Xvfb on " + display_ + " did not come up";
+  return false;
+}
+
+std::optional<std::string> XvfbSession::Xdotool(const std::string& arguments) const {
+  const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string output;
+  char chunk[256];
+  while (size_t n = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+  const int status = pclose(pipe);
+  if (status != 0) return std::nullopt;
+  return output;
+}
+
+bool XvfbSession::RequestClose(unsigned long window) const {
+  // Through the X library that SDL itself loads; the test needs no link to it.
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return false;
+  auto open = reinterpret_cast<::Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto atom = reinterpret_cast<Atom (*)(::Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+  auto send = reinterpret_cast<Status (*)(::Display*, ::Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<int (*)(::Display*, Bool)>(dlsym(x11, "XSync"));
+  auto closeDisplay = reinterpret_cast<int (*)(::Display*)>(dlsym(x11, "XCloseDisplay"));
+  bool sent = false;
+  if (open && atom && send && flush && closeDisplay) {
+    if (::Display* display = open(display_.c_str())) {
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = window;
+      event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
+      event.xclient.format = 32;
+      event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
+      event.xclient.data.l[1] = CurrentTime;
+      sent = send(display, window, False, NoEventMask, &event) != 0;
+      flush(display, False);
+      closeDisplay(display);
+    }
+  }
+  dlclose(x11);
+  return sent;
+}
+
+RunningCommand::RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  pid_ = Spawn(arguments, session.Display(), fds[1]);
+  close(fds[1]);
+  out_ = fds[0];
+}
+
+RunningCommand::~RunningCommand() {
+  if (pid_ > 0) Finish(0);
+  if (out_ >= 0) close(out_);
+}
+
+int RunningCommand::Finish(int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  const int status = WaitExit(pid_, timeoutMs);
+  pid_ = -1;
+  char chunk[512];
+  for (ssize_t n; out_ >= 0 && (n = read(out_, chunk, sizeof chunk)) > 0;) output_.append(chunk, n);
+  return status;
+}
+
+unsigned long FocusedWindow(const XvfbSession& session, const std::string& name, pid_t pid) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  const std::string search = name.empty() ? "search --pid " + std::to_string(pid) : "search --name '^" + name + "$'";
+  while (Clock::now() < deadline) {
+    if (auto found = session.Xdotool(search)) {
+      const unsigned long window = std::strtoul(found->c_str(), nullptr, 10);
+      if (window != 0 && session.Xdotool("windowfocus --sync " + std::to_string(window))) return window;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return 0;
+}
+
+std::optional<Geometry> WindowGeometry(const XvfbSession& session, unsigned long window) {
+  auto shell = session.Xdotool("getwindowgeometry --shell " + std::to_string(window));
+  if (!shell) return std::nullopt;
+  Geometry geometry;
+  std::istringstream lines(*shell);
+  for (std::string line; std::getline(lines, line);) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const int value = std::atoi(line.c_str() + equals + 1);
+    if (key == "X") geometry.x = value;
+    if (key == "Y") geometry.y = value;
+    if (key == "WIDTH") geometry.width = value;
+    if (key == "HEIGHT") geometry.height = value;
+  }
+  return geometry;
+}
+
+}  // namespace screen_test

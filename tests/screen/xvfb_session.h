@@ -1,0 +1,64 @@
+#pragma once
+// A private X server for tests of the real window, and the programs that run
+// on it: the veldrin command, xdotool, and a close request as a window manager
+// sends it.
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace screen_test {
+
+bool ProgramInstalled(const std::string& name);
+
+class XvfbSession {
+ public:
+  XvfbSession() = default;
+  ~XvfbSession();
+  XvfbSession(const XvfbSession&) = delete;
+  XvfbSession& operator=(const XvfbSession&) = delete;
+
+  // Starts Xvfb on a free display; false (with the reason) when it does not come up.
+  bool Start(std::string& why);
+  const std::string& Display() const { return display_; }
+
+  // xdotool's standard output, or nullopt when it fails.
+  std::optional<std::string> Xdotool(const std::string& arguments) const;
+  // Sends WM_DELETE_WINDOW, as a window manager's close box does.
+  bool RequestClose(unsigned long window) const;
+
+ private:
+  pid_t server_ = -1;
+  std::string display_;
+};
+
+// A program running on the session's display, its standard output captured.
+class RunningCommand {
+ public:
+  RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments);
+  ~RunningCommand();
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // Waits for the end (killing it after the timeout); the exit status, or -1.
+  int Finish(int timeoutMs = 10000);
+  const std::string& Output() const { return output_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string output_;
+};
+
+// Polls every 20 ms for a window by its name (or of the process when the name
+// is empty) until it is shown and has the keyboard focus; 0 when it never does.
+unsigned long FocusedWindow(const XvfbSession& session, const std::string& name, pid_t pid);
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<Geometry> WindowGeometry(const XvfbSession& session, unsigned long window);
+
+}  // namespace screen_test
