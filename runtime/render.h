@@ -34,6 +34,11 @@ TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_vie
 TextExtent NaturalImageSize(const Window& window, const std::string& file);
 
 PixelBuffer RenderWindow(const Window& window);
+// The size RenderWindow gives, without drawing: the control area and the status bar.
+struct PixelSize {
+  int width = 0, height = 0;
+};
+PixelSize RenderedSize(const Window& window);
 // An icon file (found as windows find theirs) decoded as it is drawn, with
 // alpha 0 where it is transparent; empty when missing or undecodable.
 PixelBuffer IconPixels(const std::string& file);

@@ -30,16 +30,27 @@ Drawer DrawerFor(ControlKind kind) {
 // Guards against a window so large that its buffer could not be allocated.
 constexpr int kLargestSide = 16384;
 
+int ControlAreaHeight(const Window& window, const DialogUnits& units) {
+  return std::clamp(PixelsOf(window.height, units.y), 0, kLargestSide);
+}
+
 }  // namespace
+
+PixelSize RenderedSize(const Window& window) {
+  const DialogUnits units = DialogUnitsOf(window);
+  return {std::clamp(PixelsOf(window.width, units.x), 1, kLargestSide),
+          std::max(1, ControlAreaHeight(window, units) + StatusBarHeight(window, RenderScale()))};
+}
 
 PixelBuffer RenderWindow(const Window& window) {
   const double scale = RenderScale();
   const DialogUnits units = DialogUnitsOf(window);
+  const int areaHeight = ControlAreaHeight(window, units);
   const int statusHeight = StatusBarHeight(window, scale);
-  const int areaHeight = std::clamp(PixelsOf(window.height, units.y), 0, kLargestSide);
+  const PixelSize size = RenderedSize(window);
   PixelBuffer buffer;
-  buffer.width = std::clamp(PixelsOf(window.width, units.x), 1, kLargestSide);
-  buffer.height = std::max(1, areaHeight + statusHeight);
+  buffer.width = size.width;
+  buffer.height = size.height;
   buffer.pixels.assign(static_cast<size_t>(buffer.width) * buffer.height, kWindowBackground);
 
   Canvas canvas(buffer);

@@ -43,6 +43,17 @@ struct Screen {
 
 Screen& TheScreen();
 
+// The X input method reads the locale's whole compose table when it opens,
+// which is most of the time SDL takes to start. The dialogs take no composed
+// text (text input is off), so the table is left empty unless the user names one.
+int InitVideoWithoutCompose() {
+  const bool composeNamed = std::getenv("XCOMPOSEFILE") != nullptr;
+  if (!composeNamed) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (!composeNamed) unsetenv("XCOMPOSEFILE");
+  return result;
+}
+
 Result<Done> StartVideo() {
   static std::string failure = [] {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -50,7 +61,7 @@ Result<Done> StartVideo() {
     // session's end quits.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError());
+    if (InitVideoWithoutCompose() != 0) return std::string(SDL_GetError());
     SDL_StopTextInput();  // keys arrive as keys; no input method
     return std::string();
   }();
@@ -84,6 +95,7 @@ bool Present(Screen& screen, const Window& window, bool force) {
     if (width != screen.frame.width || height != screen.frame.height)
       SDL_SetWindowSize(screen.sdlWindow, screen.frame.width, screen.frame.height);
   }
+  if (!screen.drawn) SDL_ShowWindow(screen.sdlWindow);
   SDL_Surface* target = SDL_GetWindowSurface(screen.sdlWindow);
   if (!target) return false;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(screen.frame.pixels.data(), screen.frame.width,
@@ -115,20 +127,20 @@ void Attach(void* self, Window& window) {
     screen.failed = true;
     return;
   }
-  screen.frame = RenderWindow(window);
-  screen.units = DialogUnitsOf(window);
+  const PixelSize size = RenderedSize(window);
+  const DialogUnits units = DialogUnitsOf(window);
   screen.drawnTitle = TitleOf(window);
-  screen.sdlWindow = SDL_CreateWindow(screen.drawnTitle.c_str(), ScreenPosition(window.x, screen.units.x),
-                                      ScreenPosition(window.y, screen.units.y), screen.frame.width,
-                                      screen.frame.height, SDL_WINDOW_SHOWN);
+  screen.sdlWindow = SDL_CreateWindow(screen.drawnTitle.c_str(), ScreenPosition(window.x, units.x),
+                                      ScreenPosition(window.y, units.y), size.width, size.height, SDL_WINDOW_HIDDEN);
   if (!screen.sdlWindow) {
     screen.failed = true;
     return;
   }
   if (window.iconFile)
     if (SDL_Surface* icon = LoadIconImage(*window.iconFile)) SDL_SetWindowIcon(screen.sdlWindow, icon);
+  // The procedure prepares its controls after it activates the window; the
+  // window appears with its first wait, when there is something to see.
   screen.shown = &window;
-  screen.failed = !Present(screen, window, true);
 }
 
 void Detach(void* self, Window& window) {

@@ -2,6 +2,8 @@
 // real X input.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -120,6 +122,14 @@ TEST_F(ScreenWindow, TheCloseBoxChoosesNothing) {
   const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(session_->RequestClose(window));
+  EXPECT_EQ(command->Finish(), 1);
+  EXPECT_NE(command->Output().find("result=0\n"), std::string::npos) << command->Output();
+}
+
+TEST_F(ScreenWindow, ATerminationSignalEndsTheDialogWithNothingChosen) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+  ASSERT_EQ(kill(command->Pid(), SIGTERM), 0);
   EXPECT_EQ(command->Finish(), 1);
   EXPECT_NE(command->Output().find("result=0\n"), std::string::npos) << command->Output();
 }
