@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     result = gCalendar(start, kTitle, sizeof kTitle - 1, kMarks, sizeof kMarks - 1);
   }
   cwrun::SetDriver(nullptr);
-  if (!IsWithinYears(result)) {
+  // An out-of-range start comes back unchanged from Close or an untouched Select.
+  if (!IsWithinYears(result) && result != start) {
     std::fprintf(stderr, "fuzz_dialogs: a call returned %d\n", result);
     std::abort();
   }
