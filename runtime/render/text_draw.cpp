@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "runtime/dump.h"
 #include "runtime/render/fonts.h"
-#include "runtime/render/text_encoding.h"
 
 namespace cwrun {
 namespace {
@@ -42,7 +42,7 @@ int TextLineHeight(const Font& font, double scale) {
 }
 
 Rect PlaceText(const Font& font, double scale, std::string_view cp1252, const Rect& box, TextPlacement placement) {
-  const std::string text = DrawableText(cp1252);
+  const std::string text = Cp1252ToUtf8(cp1252);
   TTF_Font* ttf = OpenFont(font, scale);
   int width = 0, height = 0;
   if (Blank(text) || box.Empty() || !ttf || TTF_SizeUTF8(ttf, text.c_str(), &width, &height) != 0)
@@ -52,7 +52,7 @@ Rect PlaceText(const Font& font, double scale, std::string_view cp1252, const Re
 
 Rect DrawText(Canvas& canvas, const Font& font, double scale, std::string_view cp1252, const Rect& box,
               TextPlacement placement, uint32_t colour) {
-  const std::string text = DrawableText(cp1252);
+  const std::string text = Cp1252ToUtf8(cp1252);
   TTF_Font* ttf = OpenFont(font, scale);
   if (Blank(text) || box.Empty() || !ttf) return {box.x, box.y, 0, 0};
   SDL_Surface* line = RenderLine(ttf, text, colour);

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "runtime/dump.h"
 #include "runtime/render.h"
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
-#include "runtime/render/text_encoding.h"
 #include "runtime/render/units.h"
 
 namespace cwrun {
@@ -23,7 +23,7 @@ int32_t UnitsCovering(int pixels, double unitSize) {
 }  // namespace
 
 TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_view text) {
-  const std::string drawable = DrawableText(text);
+  const std::string drawable = Cp1252ToUtf8(text);
   TTF_Font* ttf = OpenFont(font, 1.0);
   if (!ttf)
     return {static_cast<int32_t>(text.size()) * kFallbackCharacterWidth, kFallbackCharacterHeight};

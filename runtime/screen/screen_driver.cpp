@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/dump.h"
 #include "runtime/input.h"
 #include "runtime/render.h"
 #include "runtime/render/icons.h"
-#include "runtime/render/text_encoding.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
 
@@ -69,7 +69,7 @@ Result<Done> StartVideo() {
   return Success();
 }
 
-std::string TitleOf(const Window& window) { return window.title ? DrawableText(*window.title) : std::string(); }
+std::string TitleOf(const Window& window) { return window.title ? Cp1252ToUtf8(*window.title) : std::string(); }
 
 void Forget(Screen& screen) {
   if (screen.sdlWindow) SDL_DestroyWindow(screen.sdlWindow);
