@@ -23,9 +23,13 @@ int Refuse(std::ostream& err, const std::string& reason) {
 }
 
 // The run's settings live in the runtime for the length of one call.
-void ApplySettings(const Options& options, cwrun::Driver* driver) {
+void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen) {
   if (options.iniFile) cwrun::SetDefaultIniOverride(std::filesystem::path(*options.iniFile));
-  if (options.scale) cwrun::SetRenderScale(*options.scale);
+  if (options.scale) {
+    cwrun::SetRenderScale(*options.scale);
+  } else if (onScreen) {
+    cwrun::SetRenderScale(ScreenScale());
+  }
   cwrun::SetSnapshotOnClose(options.snapshot.value_or(std::string()));
   cwrun::SetDriver(driver);
   cwrun::ClearHandedOverText();
@@ -73,7 +77,7 @@ int RunDialog(PreparedRun& run, Streams streams) {
   auto procedures = LoadVeldrin(LocateLibrary());
   if (!procedures) return Refuse(streams.err, procedures.Reason());
 
-  ApplySettings(options, driver);
+  ApplySettings(options, driver, !scriptDriver);
   const cwrun::StandardDate result = CallDialog(procedures.Value(), options);
   ClearSettings();
   streams.out.flush();

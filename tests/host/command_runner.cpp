@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -50,6 +52,19 @@ struct Pipe {
   }
 };
 
+std::vector<std::string> EnvironmentEntries(const Environment& settings) {
+  std::vector<std::string> entries;
+  for (const auto& [name, value] : ChildEnvironment(settings)) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 void CloseQuietly(int& descriptor) {
   if (descriptor >= 0) ::close(descriptor);
   descriptor = -1;
@@ -61,15 +76,10 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, const std::stri
                       const Environment& environment) {
   std::vector<std::string> argv{VELDRIN_COMMAND_PATH};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argvPointers;
-  for (std::string& argument : argv) argvPointers.push_back(argument.data());
-  argvPointers.push_back(nullptr);
+  std::vector<char*> argvPointers = Pointers(argv);
 
-  std::vector<std::string> envp;
-  for (const auto& [name, value] : ChildEnvironment(environment)) envp.push_back(name + "=" + value);
-  std::vector<char*> envpPointers;
-  for (std::string& entry : envp) envpPointers.push_back(entry.data());
-  envpPointers.push_back(nullptr);
+  std::vector<std::string> envp = EnvironmentEntries(environment);
+  std::vector<char*> envpPointers = Pointers(envp);
 
   // A command that exits without reading its input must not kill the test with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
@@ -100,12 +110,20 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, const std::stri
   CommandRun run;
   size_t written = 0;
   if (input.empty()) CloseQuietly(in.write);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kCommandTimeoutSeconds);
+  bool killed = false;
   while (out.read >= 0 || err.read >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      ::kill(child, SIGKILL);
+      killed = true;
+      break;
+    }
     std::vector<pollfd> watched;
     if (in.write >= 0) watched.push_back({in.write, POLLOUT, 0});
     if (out.read >= 0) watched.push_back({out.read, POLLIN, 0});
     if (err.read >= 0) watched.push_back({err.read, POLLIN, 0});
-    if (::poll(watched.data(), watched.size(), -1) < 0) {
+    if (::poll(watched.data(), watched.size(), static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -128,12 +146,93 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, const std::stri
     }
   }
   CloseQuietly(in.write);
+  CloseQuietly(out.read);
+  CloseQuietly(err.read);
 
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = WIFEXITED(status) && !killed ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+int StartProgram(const std::vector<std::string>& argv, const Environment& environment) {
+  std::vector<std::string> arguments = argv;
+  std::vector<char*> argvPointers = Pointers(arguments);
+  std::vector<std::string> envp = EnvironmentEntries(environment);
+  std::vector<char*> envpPointers = Pointers(envp);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+  }
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, arguments[0].c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? child : -1;
+}
+
+int StartXServer(const std::string& xvfb, std::string& display) {
+  constexpr int kReportDescriptor = 3;
+  Pipe report;
+  std::vector<std::string> arguments{xvfb, "-displayfd", std::to_string(kReportDescriptor), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"};
+  std::vector<char*> argvPointers = Pointers(arguments);
+  std::vector<std::string> envp = EnvironmentEntries({});
+  std::vector<char*> envpPointers = Pointers(envp);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, report.write, kReportDescriptor);
+  if (report.read != kReportDescriptor) posix_spawn_file_actions_addclose(&actions, report.read);
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, arguments[0].c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  CloseQuietly(report.write);
+  if (spawned != 0) {
+    CloseQuietly(report.read);
+    return -1;
+  }
+  // The server writes the display number and a newline once it accepts connections.
+  std::string number;
+  pollfd ready{report.read, POLLIN, 0};
+  while (number.find('\n') == std::string::npos && ::poll(&ready, 1, 20000) > 0) {
+    char chunk[32];
+    const ssize_t count = ::read(report.read, chunk, sizeof chunk);
+    if (count <= 0) break;
+    number.append(chunk, static_cast<size_t>(count));
+  }
+  CloseQuietly(report.read);
+  if (number.find('\n') == std::string::npos) {
+    StopProgram(child);
+    return -1;
+  }
+  display = ":" + number.substr(0, number.find('\n'));
+  return child;
+}
+
+void StopProgram(int pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string directories = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= directories.size()) {
+    size_t end = directories.find(':', start);
+    if (end == std::string::npos) end = directories.size();
+    const std::string candidate = directories.substr(start, end - start) + "/" + name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
 }
 
 std::vector<std::string> Lines(const std::string& text) {

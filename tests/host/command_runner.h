@@ -17,8 +17,24 @@ struct CommandRun {
 // starts with no display, today fixed at 2026-12-22 and no initialisation file.
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// A command still running after kCommandTimeoutSeconds is killed (status -1),
+// so that a dialog waiting for input cannot hang the tests.
+constexpr int kCommandTimeoutSeconds = 60;
+
 CommandRun RunCommand(const std::vector<std::string>& arguments, const std::string& input = {},
                       const Environment& environment = {});
+
+// Another program, running beside the test until StopProgram; its output is discarded.
+// Gives -1 when it cannot be started.
+int StartProgram(const std::vector<std::string>& argv, const Environment& environment = {});
+void StopProgram(int pid);
+
+// Starts Xvfb on a display number that it picks itself, so that parallel tests
+// never share one; gives its pid and sets `display` (":N"), or -1.
+int StartXServer(const std::string& xvfb, std::string& display);
+
+// The program's path when it is on $PATH, else empty.
+std::string FindProgram(const std::string& name);
 
 std::vector<std::string> Lines(const std::string& text);
 
