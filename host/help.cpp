@@ -13,63 +13,66 @@ std::string HelpText() {
 
 Opens a date-picker dialog and prints the chosen date.
 
-  calendar            the calendar: days, weeks, months and years by keys, spins
-                      and the Today button; OK or a double click on a day chooses
-  calendar1           the regional calendar: the date shown in the regional date
-                      order; Select or a double click chooses, Close gives back the
-                      starting date
+  calendar           days, weeks, months and years by keys, spins and the
+                     Today button; OK, Enter or a double click on a day chooses
+  calendar1          the date in the regional date order; Select, Enter or a
+                     double click chooses, Close gives back the starting date
 
 Options:
-  --date DATE         the starting date: YYYY-MM-DD (years 1..9999) or a day
-                      number (1 = 1 January of year 1, up to 3652059); 0 or no
-                      --date starts on today (VELDRIN_TODAY=YYYY-MM-DD fixes today)
-  --title TEXT        calendar only: the window's title instead of "Calendar"
-                      (an empty TEXT gives an empty title)
-  --marks TEXT        calendar only: character d of TEXT is '+' to mark day d of
-                      the starting month in red
-  --ini FILE          calendar1 only: read the regional settings from FILE, which
-                      must be readable
-  --events SCRIPT     drive the dialog from SCRIPT instead of the screen; "-" reads
-                      the script from standard input
-  --report            print result=N, date=YYYY-MM-DD (empty when nothing was
-                      chosen) and, when the dialog handed over a text, handover=TEXT,
-                      one a line, instead of the plain date
-  --format FMT        how the plain date is printed, in strftime form (%A the
-                      weekday, %d the day, ...); default YYYY-MM-DD
-  --snapshot FILE.png write what the window shows as PNG when the dialog ends
-  --scale N           pixel scale of dialog units, 1..8 (default from the display)
-  --help              this text
-  --version           the version
+  --date DATE        the starting date: YYYY-MM-DD (years 1..9999) or a day
+                     number (1 = 1 January of year 1, up to 3652059); 0 or no
+                     --date starts on today (VELDRIN_TODAY=YYYY-MM-DD fixes it)
+  --title TEXT       calendar only: the window's title instead of "Calendar"
+                     (an empty TEXT gives an empty title)
+  --marks TEXT       calendar only: character d of TEXT is '+' to mark day d
+                     of the starting month in red
+  --ini FILE         calendar1 only: read the regional settings from FILE,
+                     which must be readable
+  --events SCRIPT    drive the dialog from SCRIPT instead of the screen;
+                     "-" reads the script from standard input
+  --report           print result=N, date=YYYY-MM-DD (empty when nothing was
+                     chosen) and, when the dialog handed over a text,
+                     handover=TEXT, one a line, instead of the plain date
+  --format FMT       how the plain date is printed, in strftime form (%A the
+                     weekday, %d the day, ...); default YYYY-MM-DD
+  --snapshot FILE.png
+                     write what the window shows as PNG when the dialog ends
+  --scale N          pixel scale of dialog units, 1..8 (default: from the
+                     display's resolution)
+  --help             this text
+  --version          the version
 Options also take their value as --option=VALUE.
 
 Script steps, separated by ';' or newlines:
-  key NAME            press a key: Enter Esc Tab Home Left Right Up Down PageUp
-                      PageDown Ctrl+PageUp Ctrl+PageDown KP_Add KP_Subtract, or a
-                      digit 0..9
-  click N             click the centre of control N (the hit test decides which
-                      control gets it, as for a real click)
-  dblclick N          double-click the centre of control N
-  click @X,Y          click a point given in dialog units
-  spin N up|down      one press of an arrow of spin N
-  type N TEXT         type TEXT into spin N and accept it
-  close               the window's close box
-  shutdown            the session ends
-  dump                print the window's state as one line of JSON
-  snapshot FILE.png   write what the window shows as PNG
-When the script runs out while the dialog is still open, the window is closed.
-Dump lines go to standard output as they happen, before the --report lines.
+  key NAME           press a key: Enter Esc Tab Home Left Right Up Down
+                     PageUp PageDown Ctrl+PageUp Ctrl+PageDown KP_Add
+                     KP_Subtract, or a digit 0..9
+  click N            click the centre of control N (the hit test decides
+                     which control gets it, as for a real click)
+  dblclick N         double-click the centre of control N
+  click @X,Y         click a point given in dialog units
+  spin N up|down     one press of an arrow of spin N
+  type N TEXT        type TEXT into spin N and accept it
+  close              the window's close box
+  shutdown           the session ends
+  dump               print the window's state as one line of JSON
+  snapshot FILE.png  write what the window shows as PNG
+When the script runs out while the dialog is still open, the window is
+closed. Dump lines go to standard output as they happen, before the
+--report lines.
 
-Regional settings of calendar1: section "Intl", entries "iDate" (0 month-day-year,
-1 day-month-year, 2 year-month-day) and "sDate" (the separator) of the
-initialisation file: --ini FILE, else $VELDRIN_INI, else
-${XDG_CONFIG_HOME:-~/.config}/veldrin/win.ini. When no such file exists, they
-come from the date format of the LC_TIME locale.
+Regional settings of calendar1: section "Intl" of the initialisation file,
+entries "iDate" (0 month-day-year, 1 day-month-year, 2 year-month-day;
+anything else month-day-year) and "sDate" (the separator: ".", "-" or "_";
+anything else gives "/"). The file is --ini FILE, else $VELDRIN_INI, else
+${XDG_CONFIG_HOME:-~/.config}/veldrin/win.ini. When no such file exists,
+both come from the date format of the LC_TIME locale.
 
 Environment:
-  VELDRIN_LIBRARY     the library to load instead of ../lib/libveldrin.so beside
-                      the command or the installed one
-  VELDRIN_INI         the initialisation file when --ini is not given
-  VELDRIN_TODAY       today's date, YYYY-MM-DD
+  VELDRIN_LIBRARY    the library to load instead of ../lib/libveldrin.so
+                     beside the command, or the installed one
+  VELDRIN_INI        the initialisation file when --ini is not given
+  VELDRIN_TODAY      today's date, YYYY-MM-DD
 
 Exit status:
   0  a date was chosen (printed on standard output)

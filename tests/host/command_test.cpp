@@ -267,6 +267,7 @@ TEST(Command, HelpNamesEveryOptionAndStep) {
                            "Exit status", "0  a date was chosen", "1  nothing was chosen", "2  bad usage"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
+  for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 80u) << line;
   const CommandRun version = RunCommand({"calendar1", "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("veldrin ")) << version.out;
