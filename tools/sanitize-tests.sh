@@ -22,8 +22,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:log
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan"
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
+# install.package links an ordinary host against the installed libraries,
+# which in this build carry the sanitizers; it runs in the plain build only.
 status=0
-(cd "$build" && ctest --output-on-failure -j "$(nproc)") || status=1
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" -E '^install\.package$') || status=1
 
 if [ -x "$build/bench/veldrin_soak" ]; then
   "$build/bench/veldrin_soak" "$soak_calls" || status=1
