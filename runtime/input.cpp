@@ -78,8 +78,15 @@ void AcceptFocused(Window& window, KeyCode key) {
 void StepSpin(Window& window, Control& spin, bool up, KeyCode key) {
   if (spin.typing) StopTyping(window, spin);  // an arrow works on the stored value
   const double delta = up ? spin.step : -spin.step;
-  const double next = static_cast<double>(ReadValue(spin)) + delta;
-  if (delta == 0 || next < spin.low || next > spin.high) return;
+  const double value = static_cast<double>(ReadValue(spin));
+  double next = value + delta;
+  // A value the program put outside the range comes back to the nearest limit;
+  // inside it, stepping stops at the limits.
+  if (value < spin.low || value > spin.high)
+    next = std::clamp(next, spin.low, spin.high);
+  else if (next < spin.low || next > spin.high)
+    return;
+  if (delta == 0 || next == value) return;
   StoreValue(window, spin, std::llround(next));
   Raise(window, kEventNewSelection, spin.number, 0, key);
 }

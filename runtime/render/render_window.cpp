@@ -34,11 +34,20 @@ int ControlAreaHeight(const Window& window, const DialogUnits& units) {
   return std::clamp(PixelsOf(window.height, units.y), 0, kLargestSide);
 }
 
+// A control whose natural size runs past the control area (a long date in a
+// narrow window) widens the window rather than being cut.
+int32_t AreaWidth(const Window& window) {
+  int64_t width = window.width;
+  for (const Control& control : window.controls)
+    width = std::max(width, int64_t{control.x} + control.width);
+  return static_cast<int32_t>(std::min<int64_t>(width, INT16_MAX));
+}
+
 }  // namespace
 
 PixelSize RenderedSize(const Window& window) {
   const DialogUnits units = DialogUnitsOf(window);
-  return {std::clamp(PixelsOf(window.width, units.x), 1, kLargestSide),
+  return {std::clamp(PixelsOf(AreaWidth(window), units.x), 1, kLargestSide),
           std::max(1, ControlAreaHeight(window, units) + StatusBarHeight(window, RenderScale()))};
 }
 

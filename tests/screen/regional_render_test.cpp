@@ -68,6 +68,12 @@ TEST_P(RegionalPixels, TheMarkerImageIsAWhiteCardWithABlackOutline) {
   EXPECT_EQ(at(5, 9), kBackground) << "the window in the card";
 }
 
+TEST_P(RegionalPixels, TheDateTextIsNotCutByTheWindowEdge) {
+  const Frame frame = Opened();
+  const PixelRect date = RectOf(frame, 3);
+  EXPECT_GE(frame.pixels.width, date.x + date.width);
+}
+
 TEST_P(RegionalPixels, HiddenDayTextsAreNotDrawn) {
   const Frame frame = Opened();
   const cwrun::Control* first = cwrun::FindControl(frame.window, kFirstCellText);

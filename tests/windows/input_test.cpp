@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"StepMinusOneDownRaises", "spin 3 down", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2027},
         InputCase{"LowestYearStopsTheUpArrow", "spin 3 up", {}, {}, 1802, 12, 1802, 12},
         InputCase{"HighestYearStopsTheDownArrow", "spin 3 down", {}, {}, 2099, 12, 2099, 12},
+        InputCase{"YearAboveTheRangeComesBackToItsLimit", "spin 3 up", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2099, 12, 2150, 12},
+        InputCase{"YearBelowTheRangeComesBackEitherWay", "spin 3 up", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 1802, 12, 1700, 12},
         InputCase{"MonthReachesThirteen", "spin 5 up; spin 5 up", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 13},
         InputCase{"MonthReachesZero", "spin 5 down; spin 5 down", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 0, 2026, 1},
         InputCase{"ClickOnASpinArrow", "click @86,13; click @86,19", {},
