@@ -95,6 +95,7 @@ struct CalendarCall {
   Pass HandleEvent();
   bool RaisedByKeyPress() const;
   Pass RunKeyAction();
+  void MoveCurrentDate(int32_t days);
   bool IsClosingEvent() const;
   bool HandleAcceptedControl();  // true when the event confirms
   void ShowToday();

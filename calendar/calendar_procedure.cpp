@@ -1,4 +1,5 @@
 // CALENDAR: start-up, one event loop, and the exits.
+#include <algorithm>
 #include <array>
 
 #include "calendar/calendar_call.h"
@@ -135,25 +136,28 @@ CalendarCall::Pass CalendarCall::RunKeyAction() {
       NormaliseMonthYear();
       break;
     case kPreviousWeek:
-      CurrentDate = CurrentDate - 7;
-      ShowMonth();
+      MoveCurrentDate(-7);
       break;
     case kNextWeek:
-      CurrentDate = CurrentDate + 7;
-      ShowMonth();
+      MoveCurrentDate(7);
       break;
     case kPreviousDay:
-      CurrentDate = CurrentDate - 1;
-      ShowMonth();
+      MoveCurrentDate(-1);
       break;
     case kNextDay:
-      CurrentDate = CurrentDate + 1;
-      ShowMonth();
+      MoveCurrentDate(1);
       break;
     default:
       break;
   }
   return FinishPass(kPassKeyHandled);
+}
+
+// The calendar ends at 1 January 1 and 31 December 9999: a move past either
+// end stays on it rather than leaving the dates that can be shown.
+void CalendarCall::MoveCurrentDate(int32_t days) {
+  CurrentDate = std::clamp(CurrentDate + days, cwrun::kFirstDate, cwrun::kLastDate);
+  ShowMonth();
 }
 
 bool CalendarCall::IsClosingEvent() const {

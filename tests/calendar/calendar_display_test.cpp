@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dates.h"
 #include "tests/calendar/dialog_harness.h"
 
 namespace calendar_test {
@@ -271,6 +272,18 @@ TEST(CalendarMarksLifecycle, DaysMovedIntoTheNextMonthAreUnmarked) {
   EXPECT_EQ(MarkedDays(dumps[0], 6), std::vector<int32_t>{1});
   EXPECT_EQ(MarkedDays(dumps[1], 2), std::vector<int32_t>{});
   EXPECT_EQ(MarkedDays(dumps[2], 6), std::vector<int32_t>{1});
+}
+
+TEST(CalendarEnds, MovingPastTheFirstOrLastDayKeepsItsMonthShown) {
+  const auto first = Dumps(StartingOn(cwrun::kFirstDate), "key Left; dump; key Up; dump");
+  ASSERT_EQ(first.size(), 2u);
+  for (const WindowState& state : first) {
+    EXPECT_EQ(state.Control(1).text, "January, 1");
+    EXPECT_EQ(state.status, "January 1, 0001");
+  }
+  const auto last = Dumps(StartingOn(cwrun::kLastDate), "key Right; dump");
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].Control(1).text, "December, 9999");
 }
 
 }  // namespace
