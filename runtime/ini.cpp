@@ -23,6 +23,13 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// A value may stand in one pair of quotes, as in the Windows initialisation files.
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -141,7 +148,7 @@ std::optional<std::string> FindIniEntry(std::string_view content, std::string_vi
     if (!inSection) continue;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    if (SameName(Trim(line.substr(0, equals)), entry)) return std::string(Trim(line.substr(equals + 1)));
+    if (SameName(Trim(line.substr(0, equals)), entry)) return std::string(Unquote(Trim(line.substr(equals + 1))));
   }
   return std::nullopt;
 }

@@ -76,6 +76,11 @@ TEST_F(Ini, WellFormedVariations) {
       {"[Intl]\niDate=1 ; not a comment\n", "1 ; not a comment"},
       {"[Intl] trailing\niDate=1\n", "1"},
       {"[Intl]\n\n\n\niDate=1\n", "1"},
+      {"[Intl]\niDate=\"1\"\n", "1"},                       // one pair of quotes
+      {"[Intl]\niDate='.'\n", "."},
+      {"[Intl]\niDate=\"\"\n", ""},
+      {"[Intl]\niDate=\"\n", "\""},                          // a lone quote stays
+      {"[Intl]\niDate=\"a'\n", "\"a'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadDate(c.content), c.expected) << '"' << c.content << '"';
 }
