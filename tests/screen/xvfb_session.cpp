@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,11 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPoll = std::chrono::milliseconds(20);
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
 
 std::vector<char*> Argv(std::vector<std::string>& arguments) {
   std::vector<char*> argv;
@@ -95,31 +89,36 @@ XvfbSession::~XvfbSession() {
 }
 
 bool XvfbSession::Start(std::string& why) {
-  int number = 70;
-  while (number < 200 && (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-                          Exists("/tmp/.X11-unix/X" + std::to_string(number))))
-    ++number;
-  display_ = ":" + std::to_string(number);
-  server_ = Spawn({"Xvfb", display_, "-noreset", "-nolisten", "tcp", "-dpi", "96", "-screen", "0", "1024x768x24"},
-                  display_, -1);
+  // The server picks a free display itself and names it on the pipe once it
+  // accepts connections, so tests running side by side never share one.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    why = "cannot make a pipe";
+    return false;
+  }
+  server_ = Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-dpi", "96", "-screen", "0",
+                   "1024x768x24"},
+                  "", fds[1]);
+  close(fds[1]);
+  std::string number;
+  pollfd ready{fds[0], POLLIN, 0};
+  while (server_ > 0 && number.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0) {
+    char chunk[32];
+    const ssize_t count = read(fds[0], chunk, sizeof chunk);
+    if (count <= 0) break;
+    number.append(chunk, static_cast<size_t>(count));
+  }
+  close(fds[0]);
   if (server_ <= 0) {
     why = "cannot start Xvfb";
     return false;
   }
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-  while (Clock::now() < deadline) {
-    if (Exists(socket) && Xdotool("getdisplaygeometry")) return true;
-    int status = 0;
-    if (waitpid(server_, &status, WNOHANG) == server_) {
-      server_ = -1;
-      why = "Xvfb on " + display_ + " ended at once";
-      return false;
-    }
-    std::this_thread::sleep_for(kPoll);
+  if (number.find('\n') == std::string::npos) {
+    why = "Xvfb did not come up";
+    return false;
   }
-  why = "Xvfb on " + display_ + " did not come up";
-  return false;
+  display_ = ":" + number.substr(0, number.find('\n'));
+  return true;
 }
 
 std::optional<std::string> XvfbSession::Xdotool(const std::string& arguments) const {
