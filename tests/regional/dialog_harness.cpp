@@ -2,134 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "include/veldrin.h"
-#include "runtime/dates.h"
 #include "runtime/handover.h"
 #include "runtime/ini.h"
-#include "runtime/loader.h"
-#include "runtime/script.h"
 
 namespace regional_test {
 namespace {
-
-cwrun::Module* Library() {
-  static cwrun::Module* module = [] {
-    auto loaded = cwrun::LoadModule(VELDRIN_LIBRARY_PATH);
-    if (!loaded) {
-      ADD_FAILURE() << "cannot load " << VELDRIN_LIBRARY_PATH << ": " << loaded.Reason();
-      return static_cast<cwrun::Module*>(nullptr);
-    }
-    return loaded.Value();
-  }();
-  return module;
-}
-
-// A cursor over one dump line: just enough JSON for what DumpWindow writes.
-struct DumpReader {
-  std::string_view line;
-  size_t at = 0;
-  bool failed = false;
-
-  void Fail() { failed = true; at = line.size(); }
-  bool Seek(std::string_view member, size_t from, size_t until) {
-    const std::string key = "\"" + std::string(member) + "\":";
-    const size_t found = line.substr(0, until).find(key, from);
-    if (found == std::string_view::npos) { Fail(); return false; }
-    at = found + key.size();
-    return true;
-  }
-  int32_t Number() {
-    size_t end = at;
-    if (end < line.size() && line[end] == '-') ++end;
-    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-    if (end == at) { Fail(); return 0; }
-    const int32_t value = static_cast<int32_t>(std::strtol(std::string(line.substr(at, end - at)).c_str(), nullptr, 10));
-    at = end;
-    return value;
-  }
-  bool Boolean() {
-    if (line.substr(at, 4) == "true") { at += 4; return true; }
-    if (line.substr(at, 5) == "false") { at += 5; return false; }
-    Fail();
-    return false;
-  }
-  std::optional<std::string> String() {
-    if (line.substr(at, 4) == "null") { at += 4; return std::nullopt; }
-    if (at >= line.size() || line[at] != '"') { Fail(); return std::string(); }
-    std::string out;
-    for (++at; at < line.size() && line[at] != '"'; ++at) {
-      char c = line[at];
-      if (c == '\\' && at + 1 < line.size()) {
-        c = line[++at];
-        if (c == 'u' && at + 4 < line.size()) {
-          out.push_back(static_cast<char>(std::strtol(std::string(line.substr(at + 1, 4)).c_str(), nullptr, 16)));
-          at += 4;
-          continue;
-        }
-      }
-      out.push_back(c);
-    }
-    if (at >= line.size()) { Fail(); return out; }
-    ++at;
-    return out;
-  }
-};
-
-}  // namespace
-
-const ControlState& WindowState::Control(int32_t number) const {
-  static const ControlState kMissing;
-  const auto found = controls.find(number);
-  if (found == controls.end()) {
-    ADD_FAILURE() << "no control " << number << " in the dump";
-    return kMissing;
-  }
-  return found->second;
-}
-
-WindowState ParseDump(const std::string& line) {
-  WindowState state;
-  DumpReader reader{line};
-  if (reader.Seek("title", 0, line.size())) state.title = reader.String();
-  if (reader.Seek("status", 0, line.size())) state.status = reader.String().value_or("");
-  for (size_t from = line.find("{\"n\":"); from != std::string::npos && !reader.failed;
-       from = line.find("{\"n\":", from + 1)) {
-    const size_t end = line.find('}', from);
-    if (end == std::string::npos) { reader.Fail(); break; }
-    ControlState control;
-    reader.Seek("n", from, end);
-    const int32_t number = reader.Number();
-    reader.Seek("visible", from, end); control.visible = reader.Boolean();
-    reader.Seek("enabled", from, end); control.enabled = reader.Boolean();
-    reader.Seek("x", from, end); control.x = reader.Number();
-    reader.Seek("y", from, end); control.y = reader.Number();
-    reader.Seek("w", from, end); control.w = reader.Number();
-    reader.Seek("h", from, end); control.h = reader.Number();
-    reader.Seek("text", from, end); control.text = reader.String().value_or("");
-    reader.Seek("colour", from, end); control.colour = reader.Number();
-    reader.Seek("mark", from, end); control.mark = reader.Number();
-    if (number != 0) state.controls[number] = control;
-  }
-  if (reader.failed) ADD_FAILURE() << "malformed dump: " << line;
-  return state;
-}
-
-namespace {
-
-VeldrinCalendar1Function Calendar1Function() {
-  cwrun::Module* module = Library();
-  if (module == nullptr) return nullptr;
-  auto* calendar1 =
-      reinterpret_cast<VeldrinCalendar1Function>(cwrun::GetProcAddress(*module, VELDRIN_ORDINAL_CALENDAR1));
-  if (calendar1 == nullptr) ADD_FAILURE() << "CALENDAR1 is not exported";
-  return calendar1;
-}
 
 // The initialisation file of one call, in a directory of its own.
 class IniFile {
@@ -160,7 +42,7 @@ class IniFile {
 
 RegionalOutcome RunRegionalWith(const RegionalArguments& arguments, cwrun::Driver* driver) {
   RegionalOutcome outcome;
-  VeldrinCalendar1Function calendar1 = Calendar1Function();
+  auto calendar1 = reinterpret_cast<VeldrinCalendar1Function>(dialog_test::Exported(VELDRIN_ORDINAL_CALENDAR1));
   if (calendar1 == nullptr) return outcome;
   IniFile ini(arguments.ini.value_or(""));
   setenv("VELDRIN_TODAY", arguments.today.c_str(), 1);
@@ -173,43 +55,11 @@ RegionalOutcome RunRegionalWith(const RegionalArguments& arguments, cwrun::Drive
 }
 
 RegionalOutcome RunRegional(const RegionalArguments& arguments, std::string_view script) {
-  auto parsed = cwrun::ParseScript(script);
-  if (!parsed) {
-    ADD_FAILURE() << "bad script '" << script << "': " << parsed.Reason();
-    return {};
-  }
-  std::ostringstream dumps;
-  cwrun::ScriptDriver driver(std::move(parsed).Value(), dumps);
-  RegionalOutcome outcome = RunRegionalWith(arguments, driver.AsDriver());
-  std::istringstream lines(dumps.str());
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) outcome.dumps.push_back(ParseDump(line));
-  }
+  RegionalOutcome outcome;
+  std::vector<WindowState> dumps =
+      dialog_test::PlayScript(script, [&](cwrun::Driver* driver) { outcome = RunRegionalWith(arguments, driver); });
+  outcome.dumps = std::move(dumps);
   return outcome;
-}
-
-cwrun::StandardDate Date(int32_t year, int32_t month, int32_t day) {
-  const auto date = cwrun::DateFromCivil({year, month, day});
-  if (!date) ADD_FAILURE() << "no such date " << year << "-" << month << "-" << day;
-  return date.value_or(0);
-}
-
-std::string IsoText(cwrun::StandardDate date) {
-  if (date == 0) return "none";
-  const cwrun::CivilDate civil = cwrun::CivilOf(date);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", civil.year, civil.month, civil.day);
-  return text;
-}
-
-int32_t* GlobalRequest() {
-  cwrun::Module* module = Library();
-  return module ? static_cast<int32_t*>(cwrun::GetProcAddress(*module, VELDRIN_ORDINAL_GLOBAL_REQUEST)) : nullptr;
-}
-
-int32_t* GlobalResponse() {
-  cwrun::Module* module = Library();
-  return module ? static_cast<int32_t*>(cwrun::GetProcAddress(*module, VELDRIN_ORDINAL_GLOBAL_RESPONSE)) : nullptr;
 }
 
 }  // namespace regional_test

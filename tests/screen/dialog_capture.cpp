@@ -9,21 +9,10 @@
 #include "runtime/dates.h"
 #include "runtime/driver.h"
 #include "runtime/loader.h"
+#include "tests/support/dialog_session.h"
 
 namespace screen_test {
 namespace {
-
-cwrun::Module* Library() {
-  static cwrun::Module* module = [] {
-    auto loaded = cwrun::LoadModule(VELDRIN_LIBRARY_PATH);
-    if (!loaded) {
-      ADD_FAILURE() << "cannot load " << VELDRIN_LIBRARY_PATH << ": " << loaded.Reason();
-      return static_cast<cwrun::Module*>(nullptr);
-    }
-    return loaded.Value();
-  }();
-  return module;
-}
 
 struct CaptureDriver {
   const std::vector<Action>* actions = nullptr;
@@ -64,7 +53,7 @@ std::vector<Frame> Capture(const CalendarRun& run, Call call) {
 }  // namespace
 
 std::vector<Frame> CaptureCalendar(const CalendarRun& run) {
-  cwrun::Module* module = Library();
+  cwrun::Module* module = dialog_test::Library();
   if (!module) return {};
   auto* calendar = reinterpret_cast<VeldrinCalendarFunction>(cwrun::GetProcAddress(*module, VELDRIN_ORDINAL_CALENDAR));
   if (!calendar) {
@@ -78,7 +67,7 @@ std::vector<Frame> CaptureCalendar(const CalendarRun& run) {
 }
 
 std::vector<Frame> CaptureCalendar1(const CalendarRun& run) {
-  cwrun::Module* module = Library();
+  cwrun::Module* module = dialog_test::Library();
   if (!module) return {};
   auto* calendar1 =
       reinterpret_cast<VeldrinCalendar1Function>(cwrun::GetProcAddress(*module, VELDRIN_ORDINAL_CALENDAR1));

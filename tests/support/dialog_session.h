@@ -1,0 +1,52 @@
+#pragma once
+// What the dialog tests share: the real library loaded once, the dialogs run
+// under a script, and the dump lines read back.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/codes.h"
+#include "runtime/driver.h"
+#include "runtime/loader.h"
+
+namespace dialog_test {
+
+// libveldrin.so through the loader (entry, then the initialiser with 0); null
+// (and a test failure) when it does not load.
+cwrun::Module* Library();
+void* Exported(uint16_t ordinal);
+
+struct ControlState {
+  bool visible = false;
+  bool enabled = false;
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  std::string text;
+  int32_t colour = -1;
+  int32_t mark = -1;
+};
+
+struct WindowState {
+  std::optional<std::string> title;  // nullopt: the window has none
+  std::string status;
+  std::map<int32_t, ControlState> controls;  // numbered controls only
+  const ControlState& Control(int32_t number) const;
+};
+
+// Reads one dump line; fails the test (and gives an empty state) when it is malformed.
+WindowState ParseDump(const std::string& line);
+
+// Runs `call` with a script driver playing `script`; gives the dumps it wrote.
+std::vector<WindowState> PlayScript(std::string_view script, const std::function<void(cwrun::Driver*)>& call);
+
+cwrun::StandardDate Date(int32_t year, int32_t month, int32_t day);
+std::string IsoText(cwrun::StandardDate date);
+
+// The exported values, through the loader's ordinals 3 and 4.
+int32_t* GlobalRequest();
+int32_t* GlobalResponse();
+
+}  // namespace dialog_test
