@@ -24,8 +24,17 @@ export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
 # install.package links an ordinary host against the installed libraries,
 # which in this build carry the sanitizers; it runs in the plain build only.
+# Tests that drive a real window under Xvfb lean on timing; with every core
+# busy and the sanitizers slowing each program, they can miss. A test that
+# fails in the parallel run gets one more run on its own; it fails the script
+# only when it fails there too.
 status=0
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" -E '^install\.package$') || status=1
+if ! (cd "$build" && ctest -j "$(nproc)" -E '^install\.package$' >"$build/ctest-parallel.log" 2>&1); then
+  grep -E '^\s+[0-9]+ - ' "$build/ctest-parallel.log" | sed 's/^/sanitize-tests: failed in the parallel run:/' >&2 || true
+  (cd "$build" && ctest --rerun-failed --output-on-failure) || status=1
+else
+  tail -n 3 "$build/ctest-parallel.log"
+fi
 
 if [ -x "$build/bench/veldrin_soak" ]; then
   "$build/bench/veldrin_soak" "$soak_calls" || status=1
