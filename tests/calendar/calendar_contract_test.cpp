@@ -107,34 +107,9 @@ TEST(CalendarContract, NothingSurvivesACall) {
   EXPECT_EQ(IsoText(outcome.result), "2026-05-20");
 }
 
-// Plays a script, then reports that the window can no longer be served.
-struct FailingAfterScript {
-  explicit FailingAfterScript(std::string_view script)
-      : inner(cwrun::ParseScript(script).Value(), dumps) {
-    driver.self = this;
-    driver.attach = [](void* self, cwrun::Window& window) {
-      cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
-      if (d->attach) d->attach(d->self, window);
-    };
-    driver.detach = [](void* self, cwrun::Window& window) {
-      cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
-      if (d->detach) d->detach(d->self, window);
-    };
-    driver.wait = [](void* self, cwrun::Window& window) {
-      auto* me = static_cast<FailingAfterScript*>(self);
-      if (me->inner.Finished()) return cwrun::WaitResult::Failed;
-      cwrun::Driver* d = me->inner.AsDriver();
-      return d->wait(d->self, window);
-    };
-  }
-  std::ostringstream dumps;
-  cwrun::ScriptDriver inner;
-  cwrun::Driver driver;
-};
-
 TEST(CalendarContract, AWindowThatCannotBeServedChoosesNothing) {
   for (const char* script : {"", "key Right", "click 67", "key PageDown; spin 3 down"}) {
-    FailingAfterScript failing(script);
+    dialog_test::FailingAfterScript failing(script);
     CalendarArguments arguments;
     arguments.start = Date(2026, 5, 20);
     const CalendarOutcome outcome = RunCalendarWith(arguments, &failing.driver);

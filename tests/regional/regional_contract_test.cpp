@@ -43,34 +43,10 @@ TEST(RegionalContract, NothingSurvivesACall) {
   EXPECT_EQ(outcome.dumps[0].Control(3).text, "05/20/2026");
 }
 
-// Plays a script, then reports that the window can no longer be served.
-struct FailingAfterScript {
-  explicit FailingAfterScript(std::string_view script) : inner(cwrun::ParseScript(script).Value(), dumps) {
-    driver.self = this;
-    driver.attach = [](void* self, cwrun::Window& window) {
-      cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
-      if (d->attach) d->attach(d->self, window);
-    };
-    driver.detach = [](void* self, cwrun::Window& window) {
-      cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
-      if (d->detach) d->detach(d->self, window);
-    };
-    driver.wait = [](void* self, cwrun::Window& window) {
-      auto* me = static_cast<FailingAfterScript*>(self);
-      if (me->inner.Finished()) return cwrun::WaitResult::Failed;
-      cwrun::Driver* d = me->inner.AsDriver();
-      return d->wait(d->self, window);
-    };
-  }
-  std::ostringstream dumps;
-  cwrun::ScriptDriver inner;
-  cwrun::Driver driver;
-};
-
 TEST(RegionalContract, AResumedCallReturnsNothing) {
   // Days clicked or spun before the failure are not chosen.
   for (const char* script : {"", "click 68", "spin 7 up; click 61"}) {
-    FailingAfterScript failing(script);
+    dialog_test::FailingAfterScript failing(script);
     RegionalArguments arguments;
     arguments.start = Date(2026, 5, 20);
     const RegionalOutcome outcome = RunRegionalWith(arguments, &failing.driver);

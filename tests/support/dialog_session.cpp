@@ -138,6 +138,24 @@ std::vector<WindowState> PlayScript(std::string_view script, const std::function
   return states;
 }
 
+FailingAfterScript::FailingAfterScript(std::string_view script) : inner(cwrun::ParseScript(script).Value(), dumps) {
+  driver.self = this;
+  driver.attach = [](void* self, cwrun::Window& window) {
+    cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
+    if (d->attach) d->attach(d->self, window);
+  };
+  driver.detach = [](void* self, cwrun::Window& window) {
+    cwrun::Driver* d = static_cast<FailingAfterScript*>(self)->inner.AsDriver();
+    if (d->detach) d->detach(d->self, window);
+  };
+  driver.wait = [](void* self, cwrun::Window& window) {
+    auto* me = static_cast<FailingAfterScript*>(self);
+    if (me->inner.Finished()) return cwrun::WaitResult::Failed;
+    cwrun::Driver* d = me->inner.AsDriver();
+    return d->wait(d->self, window);
+  };
+}
+
 cwrun::StandardDate Date(int32_t year, int32_t month, int32_t day) {
   const auto date = cwrun::DateFromCivil({year, month, day});
   if (!date) ADD_FAILURE() << "no such date " << year << "-" << month << "-" << day;

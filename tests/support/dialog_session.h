@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "runtime/codes.h"
 #include "runtime/driver.h"
 #include "runtime/loader.h"
+#include "runtime/script.h"
 
 namespace dialog_test {
 
@@ -41,6 +43,15 @@ WindowState ParseDump(const std::string& line);
 
 // Runs `call` with a script driver playing `script`; gives the dumps it wrote.
 std::vector<WindowState> PlayScript(std::string_view script, const std::function<void(cwrun::Driver*)>& call);
+
+// Plays a script, then reports that the window can no longer be served.
+struct FailingAfterScript {
+  explicit FailingAfterScript(std::string_view script);
+  FailingAfterScript(const FailingAfterScript&) = delete;
+  std::ostringstream dumps;
+  cwrun::ScriptDriver inner;
+  cwrun::Driver driver;
+};
 
 cwrun::StandardDate Date(int32_t year, int32_t month, int32_t day);
 std::string IsoText(cwrun::StandardDate date);
