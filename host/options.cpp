@@ -62,6 +62,8 @@ constexpr std::array kOptionTable{
                [](Options& o, std::string_view v) { o.events = std::string(v); return cwrun::Success(); }},
     OptionSpec{"--report", Takes::Nothing, kForBoth,
                [](Options& o, std::string_view) { o.report = true; return cwrun::Success(); }},
+    OptionSpec{"--clipboard", Takes::Nothing, kForCalendar,
+               [](Options& o, std::string_view) { o.clipboard = true; return cwrun::Success(); }},
     OptionSpec{"--format", Takes::Value, kForBoth,
                [](Options& o, std::string_view v) {
                  auto status = NonEmpty("--format", v);

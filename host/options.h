@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::string> iniFile;
   std::optional<std::string> events;          // script text, or "-" for standard input
   bool report = false;
+  bool clipboard = false;                     // the handed-over text goes to the clipboard
   std::optional<std::string> format;          // nullopt: YYYY-MM-DD
   std::optional<std::string> snapshot;
   std::optional<int> scale;

@@ -1,16 +1,19 @@
 #include "host/prepare.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "host/output.h"
 #include "host/quote.h"
 #include "runtime/dates.h"
+#include "runtime/ini.h"
 
 namespace veldrin_host {
 namespace {
@@ -30,14 +33,43 @@ cwrun::Result<std::string> ReadScriptText(const std::string& events, std::istrea
   return text;
 }
 
-cwrun::Status CheckReadableFile(const std::string& option, const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    return cwrun::Failure("cannot read " + option + " file " + Quote(path) + ": it is a directory");
+// Opened without blocking, so that a FIFO cannot hang the run; one read shows
+// that the contents can really be had (/proc/self/mem opens, but gives EIO).
+cwrun::Status CheckIniFile(const std::string& path) {
+  const auto refuse = [&](const std::string& why) {
+    return cwrun::Failure("cannot read the initialisation file " + Quote(path) + ": " + why);
+  };
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return refuse(std::strerror(errno));
+  struct stat info {};
+  std::string problem;
+  if (::fstat(descriptor, &info) != 0) {
+    problem = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    problem = "it is a directory";
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = "it is not a regular file";
+  } else if (char byte = 0; ::pread(descriptor, &byte, 1, 0) < 0) {
+    problem = std::strerror(errno);
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return cwrun::Failure("cannot read " + option + " file " + Quote(path) + ": " + std::strerror(errno));
+  ::close(descriptor);
+  if (!problem.empty()) return refuse(problem);
   return cwrun::Success();
+}
+
+// Without --ini, the file the runtime would read, when there is one.
+cwrun::Status CheckDefaultIniFile() {
+  const std::filesystem::path path = cwrun::DefaultIniPath();
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return cwrun::Success();
+  return CheckIniFile(path.string());
+}
+
+// An empty value is no value, as for the runtime.
+cwrun::Status CheckFixedToday() {
+  const char* fixed = std::getenv("VELDRIN_TODAY");
+  if (fixed == nullptr || *fixed == '\0' || cwrun::ParseIsoDate(fixed)) return cwrun::Success();
+  return cwrun::Failure("VELDRIN_TODAY must be a date YYYY-MM-DD, not " + Quote(fixed));
 }
 
 cwrun::Status CheckSnapshotPath(const std::string& path) {
@@ -61,6 +93,11 @@ cwrun::Status CheckSnapshotPath(const std::string& path) {
 
 cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
   PreparedRun run;
+  if (auto today = CheckFixedToday(); !today) return cwrun::Failure(today.Reason());
+  if (options.clipboard) {
+    run.clipboard = ChooseClipboardCommand();
+    if (!run.clipboard) return cwrun::Failure("--clipboard needs xclip, xsel or wl-copy and a display");
+  }
   if (options.events) {
     auto text = ReadScriptText(*options.events, in);
     if (!text) return cwrun::Failure(text.Reason());
@@ -68,10 +105,9 @@ cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
     if (!script) return cwrun::Failure("bad script: " + script.Reason());
     run.script = std::move(script).Value();
   }
-  if (options.iniFile) {
-    if (auto readable = CheckReadableFile("--ini", *options.iniFile); !readable) {
-      return cwrun::Failure(readable.Reason());
-    }
+  if (options.command == Command::Calendar1) {
+    auto readable = options.iniFile ? CheckIniFile(*options.iniFile) : CheckDefaultIniFile();
+    if (!readable) return cwrun::Failure(readable.Reason());
   }
   if (options.snapshot) {
     if (auto writable = CheckSnapshotPath(*options.snapshot); !writable) return cwrun::Failure(writable.Reason());

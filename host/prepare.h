@@ -4,6 +4,7 @@
 #include <istream>
 #include <optional>
 
+#include "host/clipboard.h"
 #include "host/options.h"
 #include "runtime/result.h"
 #include "runtime/script.h"
@@ -15,6 +16,7 @@ constexpr size_t kLongestScript = 1 << 20;
 struct PreparedRun {
   Options options;
   std::optional<cwrun::Script> script;  // nullopt: the screen
+  std::optional<ClipboardCommand> clipboard;  // set for --clipboard
 };
 
 // `in` is read only for --events -.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/clipboard.h"
 #include "host/help.h"
 #include "host/library.h"
 #include "host/options.h"
@@ -9,6 +10,7 @@
 #include "host/prepare.h"
 #include "host/screen.h"
 #include "runtime/driver.h"
+#include "runtime/dump.h"
 #include "runtime/handover.h"
 #include "runtime/ini.h"
 #include "runtime/render.h"
@@ -41,12 +43,27 @@ void ClearSettings() {
   cwrun::SetDefaultIniOverride(std::nullopt);
 }
 
+// The library works in code page 1252; the command line is UTF-8, or already 1252.
+std::optional<std::string> DialogText(const std::optional<std::string>& argument) {
+  if (!argument) return std::nullopt;
+  return cwrun::Utf8ToCp1252(*argument);
+}
+
 cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Options& options) {
   if (options.command == Command::Calendar1) return procedures.calendar1(options.date);
-  const std::string* title = options.title ? &*options.title : nullptr;
-  const std::string* marks = options.marks ? &*options.marks : nullptr;
+  const std::optional<std::string> title = DialogText(options.title);
+  const std::optional<std::string> marks = DialogText(options.marks);
   return procedures.calendar(options.date, title ? title->data() : nullptr, title ? title->size() : 0,
                              marks ? marks->data() : nullptr, marks ? marks->size() : 0);
+}
+
+// After the date is printed, so that a script reading it still gets it.
+int CopyHandedOverText(const PreparedRun& run, int status, Streams streams) {
+  const std::optional<std::string> text = cwrun::LastHandedOverText();
+  if (!run.clipboard || !text || status == kExitBadInput) return status;
+  auto copied = CopyToClipboard(*run.clipboard, cwrun::Cp1252ToUtf8(*text));
+  if (!copied) return Refuse(streams.err, "cannot put the text on the clipboard: " + copied.Reason());
+  return status;
 }
 
 int PrintResult(const Options& options, cwrun::StandardDate result, Streams streams) {
@@ -90,7 +107,7 @@ int RunDialog(PreparedRun& run, Streams streams) {
   if (scriptDriver && !scriptDriver->LastError().empty()) {
     return Refuse(streams.err, "script " + scriptDriver->LastError());
   }
-  return PrintResult(options, result, streams);
+  return CopyHandedOverText(run, PrintResult(options, result, streams), streams);
 }
 
 }  // namespace
