@@ -23,11 +23,12 @@ Options:
                      number (1 = 1 January of year 1, up to 3652059); 0 or no
                      --date starts on today (VELDRIN_TODAY=YYYY-MM-DD fixes it)
   --title TEXT       calendar only: the window's title instead of "Calendar"
-                     (an empty TEXT gives an empty title)
+                     (an empty TEXT gives an empty title); TEXT in UTF-8
+                     shows in code page 1252, '?' for what it lacks
   --marks TEXT       calendar only: character d of TEXT is '+' to mark day d
                      of the starting month in red
   --ini FILE         calendar1 only: read the regional settings from FILE,
-                     which must be readable
+                     which must be a regular file that can be read
   --events SCRIPT    drive the dialog from SCRIPT instead of the screen;
                      "-" reads the script from standard input
   --report           print result=N, date=YYYY-MM-DD (empty when nothing was
@@ -35,6 +36,12 @@ Options:
                      handover=TEXT, one a line, instead of the plain date
   --format FMT       how the plain date is printed, in strftime form (%A the
                      weekday, %d the day, ...); default YYYY-MM-DD
+  --clipboard        calendar only: also put the chosen date's long form (the
+                     text the dialog hands over) on the clipboard, through
+                     wl-copy ($WAYLAND_DISPLAY) or xclip or xsel ($DISPLAY);
+                     one of them and a display must be there before the
+                     dialog opens. Should the tool fail afterwards, the date
+                     is still printed, and the failure gives status 2
   --snapshot FILE.png
                      write what the window shows as PNG when the dialog ends
   --scale N          pixel scale of dialog units, 1..8 (default: from the
@@ -43,7 +50,8 @@ Options:
   --version          the version
 Options also take their value as --option=VALUE.
 
-Script steps, separated by ';' or newlines:
+Script steps, separated by ';' or newlines; '#' starts a comment that runs
+to the end of its line, steps after a ';' on that line included:
   key NAME           press a key: Enter Esc Tab Home Left Right Up Down
                      PageUp PageDown Ctrl+PageUp Ctrl+PageDown KP_Add
                      KP_Subtract, or a digit 0..9
@@ -72,12 +80,14 @@ Environment:
   VELDRIN_LIBRARY    the library to load instead of ../lib/libveldrin.so
                      beside the command, or the installed one
   VELDRIN_INI        the initialisation file when --ini is not given
-  VELDRIN_TODAY      today's date, YYYY-MM-DD
+  VELDRIN_TODAY      today's date, YYYY-MM-DD; any other non-empty value is
+                     refused
 
 Exit status:
   0  a date was chosen (printed on standard output)
   1  nothing was chosen
-  2  bad usage or bad input: one line on standard error, nothing else done
+  2  bad usage or bad input: one line on standard error, nothing else done;
+     or, with --clipboard, the date was printed but could not be copied
 )";
 }
 

@@ -76,6 +76,12 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, const std::stri
                       const Environment& environment) {
   std::vector<std::string> argv{VELDRIN_COMMAND_PATH};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunProgram(argv, input, environment);
+}
+
+CommandRun RunProgram(const std::vector<std::string>& program, const std::string& input,
+                      const Environment& environment) {
+  std::vector<std::string> argv = program;
   std::vector<char*> argvPointers = Pointers(argv);
 
   std::vector<std::string> envp = EnvironmentEntries(environment);
@@ -172,11 +178,13 @@ int StartProgram(const std::vector<std::string>& argv, const Environment& enviro
   return spawned == 0 ? child : -1;
 }
 
-int StartXServer(const std::string& xvfb, std::string& display) {
+int StartXServer(const std::string& xvfb, std::string& display, const std::vector<std::string>& extra) {
   constexpr int kReportDescriptor = 3;
   Pipe report;
-  std::vector<std::string> arguments{xvfb, "-displayfd", std::to_string(kReportDescriptor), "-screen", "0",
-                                     "1024x768x24", "-nolisten", "tcp"};
+  std::vector<std::string> arguments{xvfb};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  arguments.insert(arguments.end(), {"-displayfd", std::to_string(kReportDescriptor), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"});
   std::vector<char*> argvPointers = Pointers(arguments);
   std::vector<std::string> envp = EnvironmentEntries({});
   std::vector<char*> envpPointers = Pointers(envp);

@@ -23,6 +23,9 @@ constexpr int kCommandTimeoutSeconds = 60;
 
 CommandRun RunCommand(const std::vector<std::string>& arguments, const std::string& input = {},
                       const Environment& environment = {});
+// The same for another program, argv[0] being its path.
+CommandRun RunProgram(const std::vector<std::string>& argv, const std::string& input = {},
+                      const Environment& environment = {});
 
 // Another program, running beside the test until StopProgram; its output is discarded.
 // Gives -1 when it cannot be started.
@@ -31,7 +34,8 @@ void StopProgram(int pid);
 
 // Starts Xvfb on a display number that it picks itself, so that parallel tests
 // never share one; gives its pid and sets `display` (":N"), or -1.
-int StartXServer(const std::string& xvfb, std::string& display);
+// `arguments` go before Xvfb's own: a display ":N" there asks for that one (-1 when it is taken).
+int StartXServer(const std::string& xvfb, std::string& display, const std::vector<std::string>& arguments = {});
 
 // The program's path when it is on $PATH, else empty.
 std::string FindProgram(const std::string& name);

@@ -2,6 +2,8 @@
 // command loads it, driven by scripts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +66,7 @@ TEST(Command, PrintsThePlainDateOrItsFormat) {
       {{"calendar", "--date", "0", "--events", "key Enter"}, "2026-12-22\n"},
       {{"calendar", "--date", "739973", "--events", "key PageDown; key Enter"}, "2027-01-23\n"},
       {{"calendar1", "--events", "key Enter"}, "2026-12-22\n"},
+      {{"calendar", "--events", "key Right # a comment; key Right\nkey Right;key Enter # key Esc"}, "2026-12-24\n"},
       {{"calendar1", "--date", "2026-03-04", "--events", "click 94"}, "2026-03-04\n"},
   };
   for (const Case& c : cases) {
@@ -123,6 +126,135 @@ TEST(Command, PassesTitleAndMarksAsTheirBytes) {
   EXPECT_TRUE(empty.out.starts_with("{\"title\":\"\"")) << empty.out.substr(0, 40);
   const CommandRun omitted = RunCommand({"calendar", "--events", "dump; key Esc"});
   EXPECT_TRUE(omitted.out.starts_with("{\"title\":\"Calendar\"")) << omitted.out.substr(0, 40);
+}
+
+TEST(Command, ConvertsUtf8TitleAndMarksToTheLibrarysCodePage) {
+  // The dump converts back from code page 1252, so a title that arrived whole reads as it was given.
+  struct Case {
+    std::string title;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+      {"H\xC3\xA9llo \xE2\x82\xAC", "H\xC3\xA9llo \xE2\x82\xAC"},
+      {"\xE2\x80\x9Aquoted\xE2\x80\x98", "\xE2\x80\x9Aquoted\xE2\x80\x98"},
+      {"Party \xF0\x9F\x8E\x89", "Party ?"},
+      {"Caf\xE9", "Caf\xC3\xA9"},  // not UTF-8: taken as code page 1252
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand({"calendar", "--title", c.title, "--events", "dump; key Esc"});
+    ASSERT_EQ(run.status, 1) << Describe(run);
+    EXPECT_TRUE(run.out.starts_with("{\"title\":\"" + c.shown + "\"")) << run.out.substr(0, 40);
+  }
+  // "é+" is two characters: day 2 is marked, not day 3. Day 2 of December 2026 is region 54.
+  const CommandRun marks = RunCommand({"calendar", "--marks", "\xC3\xA9+", "--events", "dump; key Esc"});
+  ASSERT_EQ(marks.status, 1) << Describe(marks);
+  const size_t region = marks.out.find("{\"n\":54,");
+  ASSERT_NE(region, std::string::npos);
+  EXPECT_EQ(marks.out.substr(marks.out.find("\"mark\":", region), 11), "\"mark\":255}");
+  const size_t third = marks.out.find("{\"n\":55,");
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_EQ(marks.out.substr(marks.out.find("\"mark\":", third), 10), "\"mark\":-1}");
+}
+
+TEST(Command, RefusesAFixedTodayThatIsNotADate) {
+  for (const char* today : {"garbage", "2026-02-30", "2026-2-3", " 2026-12-22", "2026-12-22x", "0000-01-01"}) {
+    const CommandRun run = RunCommand({"calendar", "--events", "dump; key Enter"}, {}, {{"VELDRIN_TODAY", today}});
+    EXPECT_EQ(run.status, 2) << today << "\n" << Describe(run);
+    EXPECT_EQ(run.err, "veldrin: VELDRIN_TODAY must be a date YYYY-MM-DD, not '" + std::string(today) + "'\n");
+    EXPECT_EQ(run.out, "") << "the dialog never opened";
+  }
+  const CommandRun control = RunCommand({"calendar", "--events", "key Enter"}, {}, {{"VELDRIN_TODAY", "\x1B[2J"}});
+  EXPECT_EQ(control.err, "veldrin: VELDRIN_TODAY must be a date YYYY-MM-DD, not '\\x1B[2J'\n");
+
+  // Empty is unset: today comes from the clock.
+  for (const std::optional<std::string>& today : {std::optional<std::string>(""), std::optional<std::string>()}) {
+    const CommandRun run = RunCommand({"calendar", "--events", "key Enter"}, {}, {{"VELDRIN_TODAY", today}});
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    EXPECT_EQ(run.out.size(), 11u) << Describe(run);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(Command, RefusesAnInitialisationFileThatIsNotARegularReadableFile) {
+  TemporaryDirectory directory;
+  const std::string fifo = directory.PathOf("pipe.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string good = directory.File("good.ini", "[Intl]\niDate=1\n");
+  const std::string link = directory.PathOf("link.ini");
+  std::filesystem::create_symlink(good, link);
+  const std::string dangling = directory.PathOf("dangling.ini");
+  std::filesystem::create_symlink(directory.PathOf("gone.ini"), dangling);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    Environment environment;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"--ini", fifo}, {}, "cannot read the initialisation file '" + fifo + "': it is not a regular file"},
+      {{"--ini", "/dev/null"}, {}, "cannot read the initialisation file '/dev/null': it is not a regular file"},
+      {{"--ini", dangling}, {}, "cannot read the initialisation file '" + dangling + "': No such file or directory"},
+      {{}, {{"VELDRIN_INI", fifo}}, "cannot read the initialisation file '" + fifo + "': it is not a regular file"},
+      {{}, {{"VELDRIN_INI", "/proc/self/mem"}},
+       "cannot read the initialisation file '/proc/self/mem': Input/output error"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"calendar1", "--events", "dump; key Enter"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const CommandRun run = RunCommand(arguments, {}, c.environment);
+    EXPECT_EQ(run.status, 2) << c.err << "\n" << Describe(run);
+    EXPECT_EQ(run.err, "veldrin: " + c.err + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+
+  // A link to a regular file is followed; a default file that does not exist is no file.
+  const CommandRun linked = RunCommand({"calendar1", "--ini", link, "--events", "key Enter"});
+  EXPECT_EQ(linked.status, 0) << Describe(linked);
+  const CommandRun absent = RunCommand({"calendar1", "--events", "key Enter"}, {},
+                                       {{"VELDRIN_INI", directory.PathOf("gone.ini")}});
+  EXPECT_EQ(absent.status, 0) << Describe(absent);
+}
+
+TEST(Command, ClipboardNeedsADisplayAndATool) {
+  TemporaryDirectory directory;
+  const std::string noTools = directory.PathOf("empty-bin");
+  std::filesystem::create_directory(noTools);
+  const std::string expected = "veldrin: --clipboard needs xclip, xsel or wl-copy and a display\n";
+  const std::vector<Environment> environments{
+      {},
+      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+      {{"DISPLAY", ":239"}, {"PATH", noTools}},
+      {{"WAYLAND_DISPLAY", "wayland-239"}, {"PATH", noTools}},
+  };
+  for (const Environment& environment : environments) {
+    const CommandRun run = RunCommand({"calendar", "--clipboard", "--events", "dump; key Enter"}, {}, environment);
+    EXPECT_EQ(run.status, 2) << Describe(run);
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(run.out, "") << "the dialog never opened";
+  }
+}
+
+TEST(Command, AClipboardToolThatFailsIsReportedAfterTheDate) {
+  // A fake xclip on PATH that cannot reach the display, as the real one says.
+  TemporaryDirectory directory;
+  const std::string bin = directory.PathOf("bin");
+  std::filesystem::create_directory(bin);
+  const std::string tool = directory.File(
+      "bin/xclip", "#!/bin/sh\n/bin/cat >/dev/null\necho \"Error: Can't open display: $DISPLAY\" >&2\nexit 1\n");
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  const CommandRun run =
+      RunCommand({"calendar", "--clipboard", "--events", "key Enter"}, {}, {{"DISPLAY", ":239"}, {"PATH", bin}});
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_EQ(run.out, "2026-12-22\n");
+  EXPECT_EQ(run.err,
+            "veldrin: cannot put the text on the clipboard: xclip exited with status 1: "
+            "Error: Can't open display: :239\n");
+
+  // Nothing chosen, nothing handed over: the tool is not run and the status stays 1.
+  const CommandRun cancelled =
+      RunCommand({"calendar", "--clipboard", "--events", "key Esc"}, {}, {{"DISPLAY", ":239"}, {"PATH", bin}});
+  EXPECT_EQ(cancelled.status, 1) << Describe(cancelled);
+  EXPECT_EQ(cancelled.err, "");
 }
 
 TEST(Command, ReadsTheScriptFromStandardInput) {
@@ -266,7 +398,7 @@ TEST(Command, HelpNamesEveryOptionAndStep) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   for (const char* word : {"--date", "--title", "--marks", "--ini", "--events", "--report", "--format", "--snapshot",
-                           "--scale", "--help", "--version", "key NAME", "click N", "dblclick N", "click @X,Y",
+                           "--scale", "--clipboard", "--help", "--version", "key NAME", "'#'", "click N", "dblclick N", "click @X,Y",
                            "spin N up|down", "type N TEXT", "close", "shutdown", "dump", "snapshot FILE.png",
                            "\"Intl\"", "\"iDate\"", "\"sDate\"", "VELDRIN_INI", "XDG_CONFIG_HOME", "LC_TIME",
                            "Exit status", "0  a date was chosen", "1  nothing was chosen", "2  bad usage"}) {
