@@ -6,7 +6,8 @@ PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev 
            xvfb xdotool x11-utils xclip clang-14 libclang-rt-14-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench fuzz clean
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -21,8 +22,15 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The whole suite under the sanitizers, a short run of every fuzzer, then the
+# plain suite, whose summary closes the output.
 test: build
+	./tools/sanitize-tests.sh $(BUILD)-sanitize 1000
+	./tools/run-fuzz.sh -t 20 -b $(BUILD)-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	./tools/run-fuzz.sh -t $(FUZZ_SECONDS) -b $(BUILD)-fuzz
 
 run: build
 	./tools/run-demo.sh $(BUILD)
@@ -31,7 +39,7 @@ bench: build
 	./bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
 
 PREFIX ?= /usr/local
 .PHONY: install
