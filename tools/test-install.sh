@@ -32,4 +32,5 @@ grep -qx 'CALENDAR1: 0' <<<"$out"
 "$prefix/bin/veldrin" --version
 test "$("$prefix/bin/veldrin" calendar --events 'key Home; key Enter')" = 2026-12-22
 test -f "$prefix/share/man/man1/veldrin.1"
+test -f "$prefix/share/veldrin/CALENDAR.ICO" && test -f "$prefix/share/veldrin/TODAY.ICO"
 echo "installed package works"

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,9 +15,18 @@
 namespace cwrun {
 namespace {
 
+// An installed runtime finds the icons beside it, wherever the package was
+// installed: lib/libcwrun.so and share/veldrin/.
+std::string IconsBesideRuntime() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&FindIconFile), &info) == 0 || info.dli_fname == nullptr) return {};
+  return (std::filesystem::path(info.dli_fname).parent_path().parent_path() / "share" / "veldrin").string();
+}
+
 std::vector<std::string> IconDirectories() {
   std::vector<std::string> directories;
   if (const char* dir = std::getenv("VELDRIN_ICON_DIR"); dir && *dir) directories.push_back(dir);
+  if (std::string beside = IconsBesideRuntime(); !beside.empty()) directories.push_back(beside);
 #ifdef VELDRIN_ICON_INSTALL_DIR
   directories.push_back(VELDRIN_ICON_INSTALL_DIR);
 #endif
