@@ -1,5 +1,7 @@
 #include "runtime/ini.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -91,10 +93,17 @@ IniFile LoadIniFile(const std::filesystem::path& path) {
   file.state = FileState::Unreadable;
   struct stat status {};
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-    std::string content(kMaxIniBytes + 1, '\0');
+    // Sized from the file (one byte more to see it end), grown only should
+    // the file grow while it is read.
+    const size_t expected = std::min<uintmax_t>(static_cast<uintmax_t>(std::max<off_t>(status.st_size, 0)), kMaxIniBytes);
+    std::string content(expected + 1, '\0');
     size_t filled = 0;
     bool failed = false;
-    while (filled < content.size()) {
+    for (;;) {
+      if (filled == content.size()) {
+        if (content.size() > kMaxIniBytes) break;
+        content.resize(std::min(content.size() * 2, kMaxIniBytes + 1));
+      }
       const ssize_t got = read(descriptor, content.data() + filled, content.size() - filled);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) failed = true;
