@@ -1,12 +1,11 @@
 #include "runtime/ini.h"
 
-#include <algorithm>
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
