@@ -22,6 +22,8 @@ std::vector<ModuleResource>& Resources() {
   return resources;
 }
 
+uint64_t gResourceGeneration = 0;
+
 std::string DlError() {
   const char* reason = dlerror();
   return reason != nullptr ? reason : "unknown reason";
@@ -256,10 +258,12 @@ Result<uint16_t> CallModuleInitialiser(uint16_t instance, uint16_t argument) {
 }
 
 void AddResources(std::span<const ModuleResource> resources) {
+  ++gResourceGeneration;
   Resources().insert(Resources().end(), resources.begin(), resources.end());
 }
 
 void RemoveResources(std::span<const ModuleResource> resources) {
+  ++gResourceGeneration;
   auto& all = Resources();
   for (const ModuleResource& resource : resources) {
     const auto found = std::find_if(all.begin(), all.end(), [&](const ModuleResource& r) {
@@ -270,5 +274,7 @@ void RemoveResources(std::span<const ModuleResource> resources) {
 }
 
 std::span<const ModuleResource> AllResources() { return Resources(); }
+
+uint64_t ResourceGeneration() { return gResourceGeneration; }
 
 }  // namespace cwrun

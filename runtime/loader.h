@@ -51,5 +51,8 @@ Result<uint16_t> CallModuleInitialiser(uint16_t instance, uint16_t argument);
 void AddResources(std::span<const ModuleResource> resources);
 void RemoveResources(std::span<const ModuleResource> resources);
 std::span<const ModuleResource> AllResources();
+// Moves on every AddResources and RemoveResources, so what was read from the
+// resources can be kept until then.
+uint64_t ResourceGeneration();
 
 }  // namespace cwrun

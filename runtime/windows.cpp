@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/driver.h"
@@ -136,14 +137,55 @@ Status BindVariables(Window& window, const WindowDefinition& definition,
   return Success();
 }
 
-Result<WindowDefinition> FindDefinition(std::string_view moduleKey, std::string_view windowKey) {
+// A definition block as read once: the module key, and the whole block only
+// once a window of it is asked for. Blocks do not change while they are
+// registered; any change to the resources drops what was read.
+struct ReadBlock {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  Result<std::string> moduleKey = Error{};
+  std::optional<Result<DefinitionBlock>> windows;
+};
+
+struct ReadBlocks {
+  uint64_t generation = 0;
+  std::vector<std::unique_ptr<ReadBlock>> blocks;
+};
+
+ReadBlock& ReadOnce(const ModuleResource& resource) {
+  static ReadBlocks read;
+  if (read.generation != ResourceGeneration()) {
+    read.blocks.clear();
+    read.generation = ResourceGeneration();
+  }
+  for (const auto& block : read.blocks)
+    if (block->data == resource.data && block->size == resource.size) return *block;
+  auto block = std::make_unique<ReadBlock>();
+  block->data = resource.data;
+  block->size = resource.size;
+  block->moduleKey = ReadModuleKey({resource.data, resource.size});
+  read.blocks.push_back(std::move(block));
+  return *read.blocks.back();
+}
+
+// The whole block is read, so a window is never taken from a block that is
+// broken elsewhere.
+Result<const WindowDefinition*> WindowOf(ReadBlock& block, std::string_view windowKey) {
+  if (!block.windows) block.windows = ReadDefinitionBlock({block.data, block.size});
+  const Result<DefinitionBlock>& read = *block.windows;
+  if (!read) return Failure(read.Reason());
+  for (const WindowDefinition& window : read.Value().windows)
+    if (window.key == windowKey) return &window;
+  return Failure("block \"" + read.Value().moduleKey + "\" holds no window \"" + std::string(windowKey) + "\"");
+}
+
+Result<const WindowDefinition*> FindDefinition(std::string_view moduleKey, std::string_view windowKey) {
   std::optional<std::string> failure;
   for (const ModuleResource& resource : AllResources()) {
     if (resource.type != kResourceWindowDefinitions || resource.data == nullptr) continue;
-    const std::span<const uint8_t> block(resource.data, resource.size);
-    auto key = ReadModuleKey(block);
-    if (!key || key.Value() != moduleKey) continue;
-    auto window = ReadWindowDefinition(block, windowKey);
+    ReadBlock& block = ReadOnce(resource);
+    if (!block.moduleKey || block.moduleKey.Value() != moduleKey) continue;
+    auto window = WindowOf(block, windowKey);
     if (window) return window;
     failure = window.Reason();
   }
@@ -203,7 +245,7 @@ WindowReference OpenWindow(std::string_view moduleKey, std::string_view windowKe
     registry.lastError = definition.Reason();
     return 0;
   }
-  auto window = BuildWindow(definition.Value(), variables);
+  auto window = BuildWindow(*definition.Value(), variables);
   if (!window) {
     registry.lastError = window.Reason();
     return 0;
