@@ -1,5 +1,7 @@
 #include "runtime/window_model.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -7,8 +9,36 @@
 
 namespace cwrun {
 
+namespace {
+
+constexpr ControlNumber kMaxIndexedNumber = 1024;
+
+}  // namespace
+
+void IndexControls(Window& window) {
+  window.controlIndex.clear();
+  window.indexedControls = 0;
+  if (window.controls.empty() || window.controls.size() > static_cast<size_t>(INT16_MAX)) return;
+  ControlNumber highest = 0;
+  for (const Control& control : window.controls)
+    if (control.number > 0 && control.number <= kMaxIndexedNumber) highest = std::max(highest, control.number);
+  window.controlIndex.assign(static_cast<size_t>(highest) + 1, -1);
+  for (size_t i = window.controls.size(); i-- > 0;) {  // the first of a number wins
+    const ControlNumber number = window.controls[i].number;
+    if (number > 0 && number <= kMaxIndexedNumber) window.controlIndex[number] = static_cast<int16_t>(i);
+  }
+  window.indexedControls = window.controls.size();
+}
+
 Control* FindControl(Window& window, ControlNumber number) {
   if (number == 0) return nullptr;  // 0 names the window; unnumbered texts cannot be addressed
+  if (number > 0 && number <= kMaxIndexedNumber && window.indexedControls != 0 &&
+      window.indexedControls == window.controls.size()) {
+    if (static_cast<size_t>(number) >= window.controlIndex.size()) return nullptr;
+    const int16_t at = window.controlIndex[number];
+    if (at < 0) return nullptr;
+    if (window.controls[at].number == number) return &window.controls[at];
+  }
   for (Control& control : window.controls)
     if (control.number == number) return &control;
   return nullptr;

@@ -94,8 +94,14 @@ struct Window {
   ControlNumber pressedButton = 0;  // a button held down by the mouse, 0 when none
   Driver* driver = nullptr;         // the driver current when the window opened
   EventLoopState loop;
+  // Position in `controls` of the first control of each small positive number,
+  // -1 for none; built at open by IndexControls. Not used once the number of
+  // controls differs from `indexedControls`: the controls are searched instead.
+  std::vector<int16_t> controlIndex;
+  size_t indexedControls = 0;
 };
 
+void IndexControls(Window& window);
 Control* FindControl(Window& window, ControlNumber number);
 const Control* FindControl(const Window& window, ControlNumber number);
 bool TakesClicks(const Control& control);  // regions, buttons, spins

@@ -210,6 +210,7 @@ Result<std::unique_ptr<Window>> BuildWindow(const WindowDefinition& definition,
   window->controls.reserve(definition.controls.size());
   for (const ControlDefinition& control : definition.controls)
     window->controls.push_back(BuildControl(control, window->font));
+  IndexControls(*window);
   for (Control& control : window->controls) {
     if (control.width != kNotGiven && control.height != kNotGiven) continue;
     const TextExtent natural = NaturalSize(*window, control);
