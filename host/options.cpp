@@ -13,7 +13,7 @@ namespace {
 enum CommandMask : unsigned { kForCalendar = 1, kForCalendar1 = 2, kForBoth = 3 };
 enum class Takes { Nothing, Value };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   Takes takes;
   unsigned commands;
@@ -47,47 +47,47 @@ cwrun::Status ApplyScale(Options& options, std::string_view value) {
 }
 
 constexpr std::array kOptionTable{
-    OptionSpec{"--date", Takes::Value, kForBoth, ApplyDate},
-    OptionSpec{"--title", Takes::Value, kForCalendar,
+    OptionRule{"--date", Takes::Value, kForBoth, ApplyDate},
+    OptionRule{"--title", Takes::Value, kForCalendar,
                [](Options& o, std::string_view v) { o.title = std::string(v); return cwrun::Success(); }},
-    OptionSpec{"--marks", Takes::Value, kForCalendar,
+    OptionRule{"--marks", Takes::Value, kForCalendar,
                [](Options& o, std::string_view v) { o.marks = std::string(v); return cwrun::Success(); }},
-    OptionSpec{"--ini", Takes::Value, kForCalendar1,
+    OptionRule{"--ini", Takes::Value, kForCalendar1,
                [](Options& o, std::string_view v) {
                  auto status = NonEmpty("--ini", v);
                  if (status) o.iniFile = std::string(v);
                  return status;
                }},
-    OptionSpec{"--events", Takes::Value, kForBoth,
+    OptionRule{"--events", Takes::Value, kForBoth,
                [](Options& o, std::string_view v) { o.events = std::string(v); return cwrun::Success(); }},
-    OptionSpec{"--report", Takes::Nothing, kForBoth,
+    OptionRule{"--report", Takes::Nothing, kForBoth,
                [](Options& o, std::string_view) { o.report = true; return cwrun::Success(); }},
-    OptionSpec{"--clipboard", Takes::Nothing, kForCalendar,
+    OptionRule{"--clipboard", Takes::Nothing, kForCalendar,
                [](Options& o, std::string_view) { o.clipboard = true; return cwrun::Success(); }},
-    OptionSpec{"--format", Takes::Value, kForBoth,
+    OptionRule{"--format", Takes::Value, kForBoth,
                [](Options& o, std::string_view v) {
                  auto status = NonEmpty("--format", v);
                  if (status) o.format = std::string(v);
                  return status;
                }},
-    OptionSpec{"--snapshot", Takes::Value, kForBoth,
+    OptionRule{"--snapshot", Takes::Value, kForBoth,
                [](Options& o, std::string_view v) {
                  auto status = NonEmpty("--snapshot", v);
                  if (status) o.snapshot = std::string(v);
                  return status;
                }},
-    OptionSpec{"--scale", Takes::Value, kForBoth, ApplyScale},
+    OptionRule{"--scale", Takes::Value, kForBoth, ApplyScale},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptionTable) {
-    if (spec.name == name) return &spec;
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& rule : kOptionTable) {
+    if (rule.name == name) return &rule;
   }
   return nullptr;
 }
 
-std::string CommandsOf(const OptionSpec& spec) {
-  return spec.commands == kForCalendar ? "'calendar'" : "'calendar1'";
+std::string CommandsOf(const OptionRule& rule) {
+  return rule.commands == kForCalendar ? "'calendar'" : "'calendar1'";
 }
 
 constexpr std::string_view kSeeHelp = " (see veldrin --help)";
@@ -140,27 +140,27 @@ cwrun::Result<Options> ParseOptions(std::span<const std::string> arguments) {
     }
     const size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) return cwrun::Failure("unknown option " + Quote(name) + std::string(kSeeHelp));
-    if ((spec->commands & MaskOf(options.command)) == 0) {
-      return cwrun::Failure(std::string(spec->name) + " is for " + CommandsOf(*spec) + " only, not for '" +
+    const OptionRule* rule = FindOption(name);
+    if (rule == nullptr) return cwrun::Failure("unknown option " + Quote(name) + std::string(kSeeHelp));
+    if ((rule->commands & MaskOf(options.command)) == 0) {
+      return cwrun::Failure(std::string(rule->name) + " is for " + CommandsOf(*rule) + " only, not for '" +
                             std::string(CommandName(options.command)) + "'");
     }
-    if (!seen.insert(spec->name).second) {
-      return cwrun::Failure(std::string(spec->name) + " is given more than once");
+    if (!seen.insert(rule->name).second) {
+      return cwrun::Failure(std::string(rule->name) + " is given more than once");
     }
 
     std::string_view value;
-    if (spec->takes == Takes::Nothing) {
-      if (equals != std::string_view::npos) return cwrun::Failure(std::string(spec->name) + " takes no value");
+    if (rule->takes == Takes::Nothing) {
+      if (equals != std::string_view::npos) return cwrun::Failure(std::string(rule->name) + " takes no value");
     } else if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      return cwrun::Failure(std::string(spec->name) + " needs a value");
+      return cwrun::Failure(std::string(rule->name) + " needs a value");
     }
-    if (auto applied = spec->apply(options, value); !applied) return cwrun::Failure(applied.Reason());
+    if (auto applied = rule->apply(options, value); !applied) return cwrun::Failure(applied.Reason());
   }
   return options;
 }
