@@ -86,11 +86,35 @@ std::string ShownText(const Control& control) {
   }
 }
 
+namespace {
+
+// Formatting is a function of the type, the bytes and the picture alone.
+bool UnchangedSinceRefresh(const Control& control) {
+  const BoundVariable& variable = *control.binding;
+  if (!control.refreshed || variable.address == nullptr) return false;
+  return variable.type == control.refreshedType && variable.size == control.refreshedBytes.size() &&
+         std::memcmp(variable.address, control.refreshedBytes.data(), variable.size) == 0 &&
+         control.picture == control.refreshedPicture;
+}
+
+void NoteRefreshed(Control& control) {
+  const BoundVariable& variable = *control.binding;
+  control.refreshed = variable.address != nullptr;
+  if (!control.refreshed) return;
+  control.refreshedType = variable.type;
+  control.refreshedBytes.assign(static_cast<const char*>(variable.address), variable.size);
+  control.refreshedPicture = control.picture;
+}
+
+}  // namespace
+
 bool RefreshBoundControls(Window& window) {
   bool changed = false;
   for (Control& control : window.controls) {
     if (!control.binding) continue;
+    if (UnchangedSinceRefresh(control)) continue;
     std::string now = FormatBoundValue(control);
+    NoteRefreshed(control);
     if (now != control.shown) {
       control.shown = std::move(now);
       changed = true;

@@ -57,6 +57,12 @@ struct Control {
   std::string typed;  // digits typed into a spin, not yet accepted
   bool typing = false;
   bool pressed = false;  // a button held down by the mouse
+  // The variable's bytes and the picture as of the last refresh; while both
+  // stay the same, `shown` needs no formatting again.
+  bool refreshed = false;
+  VariableType refreshedType = VariableType::Number;
+  std::string refreshedBytes;
+  std::string refreshedPicture;
 };
 
 // One event of a window's loop, with what the event accessors report for it.
