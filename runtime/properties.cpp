@@ -53,6 +53,20 @@ bool SetNumber(int32_t& target, std::string_view value) {
   return true;
 }
 
+// The field behind a control's number property; null for the window and for texts.
+int32_t* NumberField(Window& window, ControlNumber number, int32_t property) {
+  if (number == 0) return nullptr;
+  Control* control = FindControl(window, number);
+  if (control == nullptr) return nullptr;
+  switch (property) {
+    case kPropertyX: return &control->x;
+    case kPropertyY: return &control->y;
+    case kPropertyTextColour: return &control->textColour;
+    case kPropertyMarkColour: return &control->markColour;
+    default: return nullptr;
+  }
+}
+
 bool SetControlProperty(Control& control, int32_t property, std::string_view value) {
   switch (property) {
     case kPropertyText:
@@ -96,8 +110,18 @@ void SetProperty(WindowReference reference, ControlNumber number, int32_t proper
   if (changed) ++window->revision;
 }
 
+// The same as writing the number's text, without the round trip through it.
 void SetProperty(WindowReference reference, ControlNumber number, int32_t property, int32_t value) {
-  SetProperty(reference, number, property, std::string_view(NumberText(value)));
+  Window* window = FindWindow(reference);
+  if (window == nullptr) return;
+  if (int32_t* field = NumberField(*window, number, property)) {
+    *field = value;
+    ++window->revision;
+    return;
+  }
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  SetProperty(reference, number, property, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
 
 }  // namespace cwrun
