@@ -19,6 +19,7 @@ namespace {
 struct Registry {
   std::vector<std::unique_ptr<Window>> open;    // in opening order
   std::vector<WindowReference> activation;       // the current window last
+  Window* current = nullptr;                     // the open window activation names last
   std::string lastError;
   std::string snapshotOnClose;
 };
@@ -26,6 +27,18 @@ struct Registry {
 Registry& Windows() {
   static Registry registry;
   return registry;
+}
+
+// Asked for on every property and event call; recomputed whenever the open
+// windows or their activation change.
+void NoteCurrent(Registry& registry) {
+  registry.current = nullptr;
+  if (registry.activation.empty()) return;
+  for (const auto& window : registry.open)
+    if (window->reference == registry.activation.back()) {
+      registry.current = window.get();
+      return;
+    }
 }
 
 constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -126,11 +139,11 @@ Status BindVariables(Window& window, const WindowDefinition& definition,
     const auto& descriptor = definition.controls[i].variable;
     if (!descriptor) continue;
     const BoundVariable& variable = variables[next++];
-    const std::string which = "variable " + std::to_string(next);
-    const std::string control = "control " + std::to_string(definition.controls[i].number);
-    if (variable.address == nullptr) return Failure(which + " has no storage");
+    const auto which = [&] { return "variable " + std::to_string(next); };
+    if (variable.address == nullptr) return Failure(which() + " has no storage");
     if (variable.type != descriptor->type || variable.size != descriptor->size)
-      return Failure(which + " is " + Describe(variable.type, variable.size) + " but " + control + " expects " +
+      return Failure(which() + " is " + Describe(variable.type, variable.size) + " but control " +
+                     std::to_string(definition.controls[i].number) + " expects " +
                      Describe(descriptor->type, descriptor->size));
     window.controls[i].binding = variable;
   }
@@ -254,6 +267,7 @@ WindowReference OpenWindow(std::string_view moduleKey, std::string_view windowKe
   window.Value()->reference = FreeReference(registry);
   registry.lastError.clear();
   registry.open.push_back(std::move(window).Value());
+  NoteCurrent(registry);
   return registry.open.back()->reference;
 }
 
@@ -263,6 +277,7 @@ void ActivateWindow(WindowReference reference) {
   auto& activation = Windows().activation;
   std::erase(activation, window->reference);
   activation.push_back(window->reference);
+  NoteCurrent(Windows());
   ++window->revision;
   if (window->driver != nullptr && window->driver->attach != nullptr)
     window->driver->attach(window->driver->self, *window);
@@ -281,6 +296,7 @@ void CloseWindow(WindowReference reference) {
   const WindowReference closing = window->reference;
   std::erase(registry.activation, closing);
   std::erase_if(registry.open, [&](const auto& open) { return open->reference == closing; });
+  NoteCurrent(registry);
 }
 
 const std::string& LastWindowError() { return Windows().lastError; }
@@ -294,13 +310,7 @@ Window* FindWindow(WindowReference reference) {
   return nullptr;
 }
 
-Window* CurrentWindow() {
-  const auto& activation = Windows().activation;
-  if (activation.empty()) return nullptr;
-  for (const auto& window : Windows().open)
-    if (window->reference == activation.back()) return window.get();
-  return nullptr;
-}
+Window* CurrentWindow() { return Windows().current; }
 
 Window* NewestWindow() {
   const auto& open = Windows().open;
