@@ -88,13 +88,21 @@ std::string ShownText(const Control& control) {
 
 namespace {
 
+// Bound texts and pictures are a few bytes: a loop beats a call to memcmp.
+bool SameBytes(const char* a, const char* b, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Formatting is a function of the type, the bytes and the picture alone.
 bool UnchangedSinceRefresh(const Control& control) {
   const BoundVariable& variable = *control.binding;
   if (!control.refreshed || variable.address == nullptr) return false;
-  return variable.type == control.refreshedType && variable.size == control.refreshedBytes.size() &&
-         std::memcmp(variable.address, control.refreshedBytes.data(), variable.size) == 0 &&
-         control.picture == control.refreshedPicture;
+  if (variable.type != control.refreshedType || variable.size != control.refreshedBytes.size()) return false;
+  if (control.picture.size() != control.refreshedPicture.size()) return false;
+  return SameBytes(static_cast<const char*>(variable.address), control.refreshedBytes.data(), variable.size) &&
+         SameBytes(control.picture.data(), control.refreshedPicture.data(), control.picture.size());
 }
 
 void NoteRefreshed(Control& control) {
