@@ -18,9 +18,10 @@ Rect Inset(const Rect& rect, int by) {
   return {rect.x + by, rect.y + by, std::max(0, rect.width - 2 * by), std::max(0, rect.height - 2 * by)};
 }
 
-void Canvas::Blend(int x, int y, uint32_t colour, unsigned alpha) {
-  if (x < clip.x || y < clip.y || x >= clip.Right() || y >= clip.Bottom() || alpha == 0) return;
-  uint32_t& target = buffer.pixels[static_cast<size_t>(y) * buffer.width + x];
+namespace {
+
+// `target` is inside the clip; alpha 1..254 mixes, 255 and more replaces.
+inline void BlendPixel(uint32_t& target, uint32_t colour, unsigned alpha) {
   if (alpha >= 255) {
     target = colour | 0xFF000000u;
     return;
@@ -33,12 +34,26 @@ void Canvas::Blend(int x, int y, uint32_t colour, unsigned alpha) {
   target = mixed;
 }
 
+}  // namespace
+
+void Canvas::Blend(int x, int y, uint32_t colour, unsigned alpha) {
+  if (x < clip.x || y < clip.y || x >= clip.Right() || y >= clip.Bottom() || alpha == 0) return;
+  BlendPixel(buffer.pixels[static_cast<size_t>(y) * buffer.width + x], colour, alpha);
+}
+
 void Canvas::FillRect(const Rect& rect, uint32_t colour) { BlendRect(rect, colour, 255); }
 
 void Canvas::BlendRect(const Rect& rect, uint32_t colour, unsigned alpha) {
   const Rect area = Intersect(rect, clip);
-  for (int y = area.y; y < area.Bottom(); ++y)
-    for (int x = area.x; x < area.Right(); ++x) Blend(x, y, colour, alpha);
+  if (area.Empty() || alpha == 0) return;
+  for (int y = area.y; y < area.Bottom(); ++y) {
+    uint32_t* row = buffer.pixels.data() + static_cast<size_t>(y) * buffer.width + area.x;
+    if (alpha >= 255) {
+      std::fill(row, row + area.width, colour | 0xFF000000u);
+      continue;
+    }
+    for (int x = 0; x < area.width; ++x) BlendPixel(row[x], colour, alpha);
+  }
 }
 
 void Canvas::FrameRect(const Rect& rect, uint32_t colour, int thickness) {
@@ -94,13 +109,24 @@ void Canvas::Image(const SDL_Surface* image, int x, int y, double scale) {
   const int width = static_cast<int>(std::lround(image->w * scale));
   const int height = static_cast<int>(std::lround(image->h * scale));
   const Rect area = Intersect({x, y, width, height}, clip);
+  if (area.Empty()) return;
   for (int ty = area.y; ty < area.Bottom(); ++ty) {
     const int sy = std::min(image->h - 1, static_cast<int>((ty - y) / scale));
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image->pixels) + sy * image->pitch);
+    uint32_t* target = buffer.pixels.data() + static_cast<size_t>(ty) * buffer.width;
+    if (scale == 1.0) {
+      const uint32_t* source = row + (area.x - x);
+      for (int tx = area.x; tx < area.Right(); ++tx, ++source) {
+        const unsigned alpha = *source >> 24;
+        if (alpha != 0) BlendPixel(target[tx], *source & 0x00FFFFFFu, alpha);
+      }
+      continue;
+    }
     for (int tx = area.x; tx < area.Right(); ++tx) {
       const int sx = std::min(image->w - 1, static_cast<int>((tx - x) / scale));
       const uint32_t pixel = row[sx];
-      Blend(tx, ty, pixel & 0x00FFFFFFu, pixel >> 24);
+      const unsigned alpha = pixel >> 24;
+      if (alpha != 0) BlendPixel(target[tx], pixel & 0x00FFFFFFu, alpha);
     }
   }
 }
