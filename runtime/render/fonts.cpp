@@ -6,8 +6,11 @@
 #include <strings.h>
 
 #include <cmath>
+#include <future>
 #include <map>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <tuple>
 
 namespace cwrun {
@@ -21,13 +24,15 @@ struct FontFile {
   bool syntheticBold = false;  // the face has no bold cut of its own
 };
 
-bool StartFontLibraries() {
-  static const bool started = [] {
-    if (!FcInit()) return false;
-    return TTF_WasInit() > 0 || TTF_Init() == 0;
-  }();
-  return started;
+bool StartNow() {
+  if (!FcInit()) return false;
+  return TTF_WasInit() > 0 || TTF_Init() == 0;
 }
+
+// Fontconfig and FreeType start once, on a thread of their own when asked for
+// ahead of time; every later font call waits for that start and runs here.
+std::mutex gStartMutex;
+std::shared_future<bool> gStart;
 
 // Faces of the dialogs' system that fontconfig's own aliases may not cover,
 // each with a face of like metrics to try after it.
@@ -84,8 +89,28 @@ int PixelSize(int points, double scale) {
 
 }  // namespace
 
+bool StartFonts() {
+  std::shared_future<bool> start;
+  {
+    std::lock_guard lock(gStartMutex);
+    if (!gStart.valid()) gStart = std::async(std::launch::deferred, StartNow).share();
+    start = gStart;
+  }
+  return start.get();
+}
+
+void StartFontsAhead() {
+  std::lock_guard lock(gStartMutex);
+  if (gStart.valid()) return;
+  try {
+    gStart = std::async(std::launch::async, StartNow).share();
+  } catch (const std::system_error&) {
+    // No thread to spare: the first font starts them.
+  }
+}
+
 TTF_Font* OpenFont(const Font& font, double scale) {
-  if (!StartFontLibraries()) return nullptr;
+  if (!StartFonts()) return nullptr;
   const bool bold = font.weight >= kBoldWeight;
   const auto& file = FontFileFor(font.face, bold);
   if (!file) return nullptr;

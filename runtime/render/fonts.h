@@ -11,6 +11,15 @@ namespace cwrun {
 
 constexpr double kScreenDpi = 96.0;
 
+// Starts fontconfig and FreeType on a thread of their own, so that reading
+// the font configuration overlaps other start-up work. Nothing else may change
+// the environment until StartFonts has returned.
+void StartFontsAhead();
+
+// Starts fontconfig and FreeType here, or waits for the start ahead; true
+// when fonts can be opened. OpenFont calls it.
+bool StartFonts();
+
 // Null when no font file can be found or opened for the face.
 TTF_Font* OpenFont(const Font& font, double scale);
 

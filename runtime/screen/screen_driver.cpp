@@ -1,15 +1,18 @@
 #include "runtime/screen/screen_driver.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "runtime/dump.h"
 #include "runtime/input.h"
 #include "runtime/render.h"
+#include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
@@ -43,14 +46,46 @@ struct Screen {
 
 Screen& TheScreen();
 
-// The X input method reads the locale's whole compose table when it opens,
-// which is most of the time SDL takes to start. The dialogs take no composed
-// text (text input is off), so the table is left empty unless the user names one.
-int InitVideoWithoutCompose() {
-  const bool composeNamed = std::getenv("XCOMPOSEFILE") != nullptr;
-  if (!composeNamed) setenv("XCOMPOSEFILE", "/dev/null", 1);
+// Sets an environment variable for the length of SDL's video start-up, unless
+// the user has set it.
+struct StartupDefault {
+  const char* name;
+  bool applied = false;
+  StartupDefault(const char* variable, const char* value) : name(variable) {
+    if (std::getenv(name) != nullptr) return;
+    applied = setenv(name, value, 1) == 0;
+  }
+  ~StartupDefault() {
+    if (applied) unsetenv(name);
+  }
+  StartupDefault(const StartupDefault&) = delete;
+  StartupDefault& operator=(const StartupDefault&) = delete;
+};
+
+// Without a session bus address and without a bus at its usual place, libdbus
+// forks and searches PATH for a launcher, on every start; SDL would use the
+// bus only for input methods and to keep the screen saver off, which a dialog
+// does not need.
+bool SessionBusFindable() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtimeDir || !*runtimeDir) return false;
+  struct stat bus{};
+  return stat((std::string(runtimeDir) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+}
+
+int InitVideo() {
+  // The X input method reads the locale's whole compose table when it opens,
+  // which is most of the time SDL takes to start. The dialogs take no composed
+  // text (text input is off), so the table is left empty unless the user names one.
+  StartupDefault compose("XCOMPOSEFILE", "/dev/null");
+  std::optional<StartupDefault> noBus;
+  if (!SessionBusFindable()) noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  // Fontconfig reads its configuration while SDL starts. It reads the
+  // environment too, so the defaults above stay until it is done.
+  StartFontsAhead();
   const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  if (!composeNamed) unsetenv("XCOMPOSEFILE");
+  StartFonts();
   return result;
 }
 
@@ -61,7 +96,7 @@ Result<Done> StartVideo() {
     // session's end quits.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (InitVideoWithoutCompose() != 0) return std::string(SDL_GetError());
+    if (InitVideo() != 0) return std::string(SDL_GetError());
     SDL_StopTextInput();  // keys arrive as keys; no input method
     return std::string();
   }();
