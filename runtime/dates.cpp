@@ -78,7 +78,18 @@ StandardDate MakeDate(int32_t month, int32_t day, int32_t year) noexcept {
   return static_cast<StandardDate>(DaysFromCivil(fullYear, monthOfYear, dayOfMonth));
 }
 
-CivilDate CivilOf(StandardDate date) noexcept { return CivilFromDays(ClampDate(date)); }
+// Callers ask for the day, month and year of one date in turn: the last
+// conversion is kept so that they cost one.
+CivilDate CivilOf(StandardDate date) noexcept {
+  thread_local StandardDate lastDate = kFirstDate;
+  thread_local CivilDate lastCivil = CivilFromDays(kFirstDate);
+  date = ClampDate(date);
+  if (date != lastDate) {
+    lastCivil = CivilFromDays(date);
+    lastDate = date;
+  }
+  return lastCivil;
+}
 int32_t DayOf(StandardDate date) noexcept { return CivilOf(date).day; }
 int32_t MonthOf(StandardDate date) noexcept { return CivilOf(date).month; }
 int32_t YearOf(StandardDate date) noexcept { return CivilOf(date).year; }

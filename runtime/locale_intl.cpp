@@ -3,6 +3,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <array>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "runtime/ini.h"
@@ -97,10 +100,12 @@ IntlDateSettings IntlFromDateFormat(std::string_view written) {
   return settings;
 }
 
+namespace {
+
 // The process's global locale is left alone: only LC_TIME of the environment
 // is consulted, through a locale object of our own. An environment naming a
 // locale that is not installed leaves the program in "C", so that is used.
-IntlDateSettings LocaleIntlDate() {
+IntlDateSettings ReadLocaleIntlDate() {
   locale_t timeLocale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
   if (timeLocale == static_cast<locale_t>(0)) timeLocale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
   if (timeLocale == static_cast<locale_t>(0)) return {};
@@ -108,6 +113,36 @@ IntlDateSettings LocaleIntlDate() {
   const std::string format = dateFormat != nullptr ? dateFormat : "";
   freelocale(timeLocale);
   return IntlFromDateFormat(format);
+}
+
+// The variables that choose the LC_TIME locale; an unset one differs from an empty one.
+constexpr std::array<const char*, 4> kLocaleVariables = {"LC_ALL", "LC_TIME", "LANG", "LOCPATH"};
+
+struct LocaleKey {
+  std::array<std::optional<std::string>, kLocaleVariables.size()> values;
+  bool operator==(const LocaleKey&) const = default;
+};
+
+LocaleKey CurrentLocaleKey() {
+  LocaleKey key;
+  for (size_t i = 0; i < kLocaleVariables.size(); ++i)
+    if (const char* value = std::getenv(kLocaleVariables[i]); value != nullptr) key.values[i] = value;
+  return key;
+}
+
+}  // namespace
+
+// Opening a locale costs far more than a dialog call, so the answer is kept
+// for as long as the environment names the same locale.
+IntlDateSettings LocaleIntlDate() {
+  struct Kept {
+    LocaleKey key;
+    IntlDateSettings settings;
+  };
+  thread_local std::optional<Kept> kept;
+  LocaleKey key = CurrentLocaleKey();
+  if (!kept || !(kept->key == key)) kept = Kept{std::move(key), ReadLocaleIntlDate()};
+  return kept->settings;
 }
 
 }  // namespace cwrun

@@ -102,12 +102,21 @@ Picture ParsePicture(std::string_view written) {
 }
 
 std::string TwoDigits(int32_t value) {
+  if (value >= 0) {
+    const int32_t kept = value % 100;
+    return {static_cast<char>('0' + kept / 10), static_cast<char>('0' + kept % 10)};
+  }
   char text[4];
   std::snprintf(text, sizeof text, "%02d", static_cast<int>(value % 100));
   return text;
 }
 
 std::string FourDigits(int32_t value) {
+  if (value >= 0) {
+    const int32_t kept = value % 10000;
+    return {static_cast<char>('0' + kept / 1000), static_cast<char>('0' + kept / 100 % 10),
+            static_cast<char>('0' + kept / 10 % 10), static_cast<char>('0' + kept % 10)};
+  }
   char text[8];
   std::snprintf(text, sizeof text, "%04d", static_cast<int>(value % 10000));
   return text;

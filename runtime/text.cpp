@@ -13,7 +13,11 @@ void AssignText(std::span<char> target, std::string_view source) {
 }
 
 // A number wider than the text keeps its leading digits, like any other text.
-void AssignNumber(std::span<char> target, int32_t value) { AssignText(target, NumberText(value)); }
+void AssignNumber(std::span<char> target, int32_t value) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  AssignText(target, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
+}
 
 int32_t TextToNumber(std::string_view text) {
   size_t at = 0;

@@ -116,17 +116,37 @@ void NoteRefreshed(Control& control) {
 
 }  // namespace
 
+void ListBoundControls(Window& window) {
+  window.boundControls.clear();
+  window.listedControls = 0;
+  if (window.controls.empty() || window.controls.size() > UINT16_MAX) return;
+  for (size_t i = 0; i < window.controls.size(); ++i)
+    if (window.controls[i].binding) window.boundControls.push_back(static_cast<uint16_t>(i));
+  window.listedControls = window.controls.size();
+}
+
+namespace {
+
+// True when what the control shows changed.
+bool RefreshBoundControl(Control& control) {
+  if (UnchangedSinceRefresh(control)) return false;
+  std::string now = FormatBoundValue(control);
+  NoteRefreshed(control);
+  if (now == control.shown) return false;
+  control.shown = std::move(now);
+  return true;
+}
+
+}  // namespace
+
 bool RefreshBoundControls(Window& window) {
   bool changed = false;
-  for (Control& control : window.controls) {
-    if (!control.binding) continue;
-    if (UnchangedSinceRefresh(control)) continue;
-    std::string now = FormatBoundValue(control);
-    NoteRefreshed(control);
-    if (now != control.shown) {
-      control.shown = std::move(now);
-      changed = true;
-    }
+  if (window.listedControls != 0 && window.listedControls == window.controls.size()) {
+    for (const uint16_t at : window.boundControls)
+      if (window.controls[at].binding && RefreshBoundControl(window.controls[at])) changed = true;
+  } else {
+    for (Control& control : window.controls)
+      if (control.binding && RefreshBoundControl(control)) changed = true;
   }
   if (changed) ++window.revision;
   return changed;

@@ -105,9 +105,15 @@ struct Window {
   // controls differs from `indexedControls`: the controls are searched instead.
   std::vector<int16_t> controlIndex;
   size_t indexedControls = 0;
+  // Positions in `controls` of the bound controls, in chain order; built at
+  // open by ListBoundControls and, like the index, not used once the number of
+  // controls differs from `listedControls`.
+  std::vector<uint16_t> boundControls;
+  size_t listedControls = 0;
 };
 
 void IndexControls(Window& window);
+void ListBoundControls(Window& window);  // after the variables are bound
 Control* FindControl(Window& window, ControlNumber number);
 const Control* FindControl(const Window& window, ControlNumber number);
 bool TakesClicks(const Control& control);  // regions, buttons, spins

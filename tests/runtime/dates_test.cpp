@@ -196,3 +196,25 @@ TEST(Dates, TodayFollowsTheEnvironmentOrTheClock) {
 
 }  // namespace
 }  // namespace cwrun
+
+namespace cwrun {
+namespace {
+
+// The last conversion is kept: asking about dates in turn must not mix them up.
+TEST(KeptConversion, InterleavedDatesKeepTheirOwnFields) {
+  const StandardDate leapDay = MakeDate(2, 29, 2000), lastDay = kLastDate, firstDay = kFirstDate;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(DayOf(leapDay), 29);
+    EXPECT_EQ(DayOf(lastDay), 31);
+    EXPECT_EQ(MonthOf(leapDay), 2);
+    EXPECT_EQ(MonthOf(firstDay), 1);
+    EXPECT_EQ(YearOf(lastDay), 9999);
+    EXPECT_EQ(YearOf(leapDay), 2000);
+    EXPECT_EQ(YearOf(kLastDate + 5), 9999);  // clamped: the same as the last date
+    EXPECT_EQ(DayOf(kFirstDate - 5), 1);
+    EXPECT_EQ(CivilOf(lastDay).month, 12);
+  }
+}
+
+}  // namespace
+}  // namespace cwrun
