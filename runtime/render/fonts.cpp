@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 namespace cwrun {
 namespace {
@@ -33,6 +34,7 @@ bool StartNow() {
 // ahead of time; every later font call waits for that start and runs here.
 std::mutex gStartMutex;
 std::shared_future<bool> gStart;
+void (*gWhenStarted)() = nullptr;  // for the first wait after a start ahead
 
 // Faces of the dialogs' system that fontconfig's own aliases may not cover,
 // each with a face of like metrics to try after it.
@@ -91,22 +93,31 @@ int PixelSize(int points, double scale) {
 
 bool StartFonts() {
   std::shared_future<bool> start;
+  void (*whenStarted)() = nullptr;
   {
     std::lock_guard lock(gStartMutex);
     if (!gStart.valid()) gStart = std::async(std::launch::deferred, StartNow).share();
     start = gStart;
   }
-  return start.get();
+  const bool started = start.get();
+  {
+    std::lock_guard lock(gStartMutex);
+    std::swap(whenStarted, gWhenStarted);
+  }
+  if (whenStarted) whenStarted();
+  return started;
 }
 
-void StartFontsAhead() {
+bool StartFontsAhead(void (*whenStarted)()) {
   std::lock_guard lock(gStartMutex);
-  if (gStart.valid()) return;
+  if (gStart.valid()) return false;
   try {
     gStart = std::async(std::launch::async, StartNow).share();
   } catch (const std::system_error&) {
-    // No thread to spare: the first font starts them.
+    return false;  // no thread to spare: the first font starts them
   }
+  gWhenStarted = whenStarted;
+  return true;
 }
 
 TTF_Font* OpenFont(const Font& font, double scale) {

@@ -12,9 +12,12 @@ namespace cwrun {
 constexpr double kScreenDpi = 96.0;
 
 // Starts fontconfig and FreeType on a thread of their own, so that reading
-// the font configuration overlaps other start-up work. Nothing else may change
-// the environment until StartFonts has returned.
-void StartFontsAhead();
+// the font configuration overlaps other start-up work; they read the
+// environment meanwhile, so it must not change until the start is done. The
+// first StartFonts waits for it and then calls whenStarted (may be null) on
+// its own thread. False, and no call, when they have started or are starting
+// already or no thread could be had.
+bool StartFontsAhead(void (*whenStarted)());
 
 // Starts fontconfig and FreeType here, or waits for the start ahead; true
 // when fonts can be opened. OpenFont calls it.

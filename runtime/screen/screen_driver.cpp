@@ -74,18 +74,33 @@ bool SessionBusFindable() {
   return stat((std::string(runtimeDir) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
 }
 
+// Variables set for SDL's start-up. Fontconfig starts at the same time and
+// reads the environment, so they are taken back once it is done.
+struct StartupEnvironment {
+  std::optional<StartupDefault> compose, noBus;
+};
+StartupEnvironment gStartupEnvironment;
+
+void RestoreEnvironment() {
+  gStartupEnvironment.compose.reset();
+  gStartupEnvironment.noBus.reset();
+}
+
 int InitVideo() {
   // The X input method reads the locale's whole compose table when it opens,
   // which is most of the time SDL takes to start. The dialogs take no composed
   // text (text input is off), so the table is left empty unless the user names one.
-  StartupDefault compose("XCOMPOSEFILE", "/dev/null");
-  std::optional<StartupDefault> noBus;
-  if (!SessionBusFindable()) noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-  // Fontconfig reads its configuration while SDL starts. It reads the
-  // environment too, so the defaults above stay until it is done.
-  StartFontsAhead();
+  gStartupEnvironment.compose.emplace("XCOMPOSEFILE", "/dev/null");
+  if (!SessionBusFindable()) gStartupEnvironment.noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  // Fontconfig reads its configuration while SDL starts and the window is
+  // read; the first font waits for it.
+  const bool fontsAhead = StartFontsAhead(RestoreEnvironment);
   const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  StartFonts();
+  if (!fontsAhead) {
+    RestoreEnvironment();
+  } else if (result != 0) {
+    StartFonts();  // takes the environment back
+  }
   return result;
 }
 
