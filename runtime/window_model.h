@@ -35,34 +35,36 @@ struct Font {  // fully resolved: the window font fills what a control leaves un
   int weight = 400;
 };
 
+// The fields every look-up and refresh reads come first, so that they share
+// the control's first cache lines.
 struct Control {
   ControlKind kind = ControlKind::Text;
-  ControlNumber number = 0;
-  uint32_t flags = 0;
-  int32_t x = 0, y = 0, width = 0, height = 0;  // dialog units, natural sizes resolved
   bool visible = true;
   bool enabled = true;
-  std::string text;     // constant text, button text, image file name
-  std::string picture;  // bound texts and spins; may carry a leading "@"
-  Font font;
+  bool typing = false;
+  bool pressed = false;  // a button held down by the mouse
+  bool isDefault = false;
+  // The variable's bytes and the picture as of the last refresh; while both
+  // stay the same, `shown` needs no formatting again.
+  bool refreshed = false;
+  VariableType refreshedType = VariableType::Number;
+  ControlNumber number = 0;
+  uint16_t keyCode = 0;
+  uint32_t flags = 0;
+  int32_t x = 0, y = 0, width = 0, height = 0;  // dialog units, natural sizes resolved
   ColourValue textColour = kNoColour;
   ColourValue frameColour = kNoColour;
   ColourValue fillColour = kNoColour;
   ColourValue markColour = kNoColour;
   std::optional<BoundVariable> binding;
+  std::string picture;  // bound texts and spins; may carry a leading "@"
+  std::string refreshedPicture;
+  std::string refreshedBytes;
   std::string shown;  // what a bound control shows since its last refresh
-  uint16_t keyCode = 0;
-  bool isDefault = false;
+  std::string text;   // constant text, button text, image file name
+  Font font;
   double low = 0, high = 0, step = 0;
   std::string typed;  // digits typed into a spin, not yet accepted
-  bool typing = false;
-  bool pressed = false;  // a button held down by the mouse
-  // The variable's bytes and the picture as of the last refresh; while both
-  // stay the same, `shown` needs no formatting again.
-  bool refreshed = false;
-  VariableType refreshedType = VariableType::Number;
-  std::string refreshedBytes;
-  std::string refreshedPicture;
 };
 
 // One event of a window's loop, with what the event accessors report for it.

@@ -45,14 +45,13 @@ constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN
 constexpr int32_t kSpinArrowRoom = 8;  // dialog units beside a spin's digits
 constexpr int32_t kButtonPadding = 8;
 
-Font ResolveFont(const Font& base, const std::optional<FontDefinition>& definition) {
-  Font font = base;
-  if (!definition) return font;
+void ResolveFont(Font& font, const Font& base, const std::optional<FontDefinition>& definition) {
+  font = base;
+  if (!definition) return;
   if (definition->face) font.face = *definition->face;
   if (definition->points != 0) font.points = definition->points;
   if (definition->colour != kNoColour) font.colour = definition->colour;
   if (definition->weight != -1) font.weight = definition->weight;
-  return font;
 }
 
 bool ShowsText(ControlKind kind) {
@@ -97,8 +96,8 @@ TextExtent NaturalSize(const Window& window, const Control& control) {
   }
 }
 
-Control BuildControl(const ControlDefinition& definition, const Font& windowFont) {
-  Control control;
+// Built in place: a control is large, and moving one copies most of it.
+void BuildControl(Control& control, const ControlDefinition& definition, const Font& windowFont) {
   control.kind = definition.kind;
   control.number = definition.number;
   control.flags = definition.flags;
@@ -109,7 +108,7 @@ Control BuildControl(const ControlDefinition& definition, const Font& windowFont
   control.visible = (definition.flags & kFlagHidden) == 0;
   control.text = definition.text;
   control.picture = definition.picture;
-  control.font = ResolveFont(windowFont, definition.font);
+  ResolveFont(control.font, windowFont, definition.font);
   control.textColour = ShowsText(definition.kind) ? control.font.colour : kNoColour;
   control.frameColour = definition.frameColour;
   control.fillColour = definition.fillColour;
@@ -118,7 +117,6 @@ Control BuildControl(const ControlDefinition& definition, const Font& windowFont
   control.low = definition.low;
   control.high = definition.high;
   control.step = definition.step;
-  return control;
 }
 
 std::string Describe(VariableType type, uint16_t size) {
@@ -216,13 +214,13 @@ Result<std::unique_ptr<Window>> BuildWindow(const WindowDefinition& definition,
   window->y = definition.y;
   window->width = definition.width;
   window->height = definition.height;
-  window->font = ResolveFont(Font{}, definition.font);
+  ResolveFont(window->font, Font{}, definition.font);
   window->iconFile = definition.iconFile;
   window->attributes[0] = definition.attributes[0];
   window->attributes[1] = definition.attributes[1];
   window->controls.reserve(definition.controls.size());
   for (const ControlDefinition& control : definition.controls)
-    window->controls.push_back(BuildControl(control, window->font));
+    BuildControl(window->controls.emplace_back(), control, window->font);
   IndexControls(*window);
   for (Control& control : window->controls) {
     if (control.width != kNotGiven && control.height != kNotGiven) continue;
