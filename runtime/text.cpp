@@ -6,8 +6,14 @@
 
 namespace cwrun {
 
+// Fixed texts are mostly a few bytes: one loop beats a call to memcpy and
+// another to memset.
 void AssignText(std::span<char> target, std::string_view source) {
   const size_t copied = std::min(target.size(), source.size());
+  if (target.size() <= 16) {
+    for (size_t i = 0; i < target.size(); ++i) target[i] = i < copied ? source[i] : ' ';
+    return;
+  }
   std::copy_n(source.begin(), copied, target.begin());
   std::fill(target.begin() + copied, target.end(), ' ');
 }

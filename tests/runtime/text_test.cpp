@@ -11,6 +11,10 @@ namespace {
 TEST(Text, AssignmentPadsAndCuts) {
   const struct { size_t length; std::string_view source; std::string_view expected; } cases[] = {
       {5, "ab", "ab   "}, {3, "abcdef", "abc"}, {4, "", "    "}, {0, "abc", ""}, {2, "ab", "ab"},
+      // Short and long texts are filled by different loops.
+      {16, "0123456789abcdefg", "0123456789abcdef"}, {16, "abc", "abc             "},
+      {17, "0123456789abcdefgh", "0123456789abcdefg"}, {17, "abc", "abc              "},
+      {20, "", "                    "},
   };
   for (const auto& c : cases) {
     std::string target(c.length, 'x');
