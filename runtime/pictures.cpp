@@ -17,12 +17,7 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
-struct Picture {
-  PictureKind kind = PictureKind::Invalid;
-  size_t width = 0;          // nN and sN
-  char dateForm = 0;         // '1', '3', '4', '5' or '9'
-  char separator = '/';      // d1, d5, d9
-};
+using Picture = ParsedPicture;
 
 constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -81,24 +76,6 @@ Picture ParseTextPicture(std::string_view rest) {
   picture.kind = PictureKind::Text;
   picture.width = width;
   return picture;
-}
-
-// Pictures are zero-terminated and may sit in a blank-padded text, so both the
-// terminator and trailing blanks end them.
-Picture ParsePicture(std::string_view written) {
-  if (const size_t end = written.find('\0'); end != std::string_view::npos) written = written.substr(0, end);
-  written = TrimTrailing(written);
-  if (written.empty() || written.size() > kMaxPictureLength) return {};
-  if (written.front() == '@') written.remove_prefix(1);
-  if (written.empty()) return {};
-  const char letter = Lower(written.front());
-  written.remove_prefix(1);
-  switch (letter) {
-    case 'd': return ParseDatePicture(written);
-    case 'n': return ParseNumberPicture(written);
-    case 's': return ParseTextPicture(written);
-    default: return {};
-  }
 }
 
 std::string TwoDigits(int32_t value) {
@@ -163,6 +140,24 @@ std::string ShowText(std::string_view text, const Picture& picture) {
 
 }  // namespace
 
+// Pictures are zero-terminated and may sit in a blank-padded text, so both the
+// terminator and trailing blanks end them.
+ParsedPicture ParsePicture(std::string_view written) {
+  if (const size_t end = written.find('\0'); end != std::string_view::npos) written = written.substr(0, end);
+  written = TrimTrailing(written);
+  if (written.empty() || written.size() > kMaxPictureLength) return {};
+  if (written.front() == '@') written.remove_prefix(1);
+  if (written.empty()) return {};
+  const char letter = Lower(written.front());
+  written.remove_prefix(1);
+  switch (letter) {
+    case 'd': return ParseDatePicture(written);
+    case 'n': return ParseNumberPicture(written);
+    case 's': return ParseTextPicture(written);
+    default: return {};
+  }
+}
+
 PictureKind KindOfPicture(std::string_view picture) { return ParsePicture(picture).kind; }
 
 size_t PictureWidth(std::string_view written) {
@@ -181,8 +176,9 @@ size_t PictureWidth(std::string_view written) {
 
 std::string FormatDate(StandardDate date, std::string_view picture) { return FormatNumber(date, picture); }
 
-std::string FormatNumber(int32_t value, std::string_view written) {
-  const Picture picture = ParsePicture(written);
+std::string FormatNumber(int32_t value, std::string_view written) { return FormatNumber(value, ParsePicture(written)); }
+
+std::string FormatNumber(int32_t value, const ParsedPicture& picture) {
   switch (picture.kind) {
     case PictureKind::Date: return ShowDate(value, picture);
     case PictureKind::Number: return ShowNumber(value, picture);
@@ -193,8 +189,9 @@ std::string FormatNumber(int32_t value, std::string_view written) {
 }
 
 // Under a date or number picture a text is read as the number it holds.
-std::string FormatText(std::string_view text, std::string_view written) {
-  const Picture picture = ParsePicture(written);
+std::string FormatText(std::string_view text, std::string_view written) { return FormatText(text, ParsePicture(written)); }
+
+std::string FormatText(std::string_view text, const ParsedPicture& picture) {
   switch (picture.kind) {
     case PictureKind::Date: return ShowDate(TextToNumber(text), picture);
     case PictureKind::Number: return ShowNumber(TextToNumber(text), picture);

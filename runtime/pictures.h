@@ -23,6 +23,18 @@ PictureKind KindOfPicture(std::string_view picture);
 // The number of characters the picture shows at most (for natural sizes).
 size_t PictureWidth(std::string_view picture);
 
+// A picture as read once: formatting under it gives what formatting under its
+// text does, without reading the text again.
+struct ParsedPicture {
+  PictureKind kind = PictureKind::Invalid;
+  size_t width = 0;      // nN and sN
+  char dateForm = 0;     // '1', '3', '4', '5' or '9'
+  char separator = '/';  // d1, d5, d9
+};
+ParsedPicture ParsePicture(std::string_view picture);
+std::string FormatNumber(int32_t value, const ParsedPicture& picture);
+std::string FormatText(std::string_view text, const ParsedPicture& picture);
+
 std::string FormatDate(StandardDate date, std::string_view picture);
 // A number under any picture: dates show as dates, numbers as numbers, texts as text.
 std::string FormatNumber(int32_t value, std::string_view picture);

@@ -61,17 +61,22 @@ bool CanTakeFocus(const Control& control) {
   return control.visible && control.enabled && control.number != 0 && TakesFocus(control);
 }
 
-std::string FormatBoundValue(const Control& control) {
+namespace {
+
+std::string FormatBoundValue(const Control& control, const ParsedPicture& picture) {
   if (!control.binding || control.binding->address == nullptr) return {};
   const BoundVariable& variable = *control.binding;
   if (variable.type == VariableType::Number) {
     int32_t value = 0;
     std::memcpy(&value, variable.address, sizeof value);
-    return FormatNumber(value, control.picture);
+    return FormatNumber(value, picture);
   }
-  return FormatText(std::string_view(static_cast<const char*>(variable.address), variable.size),
-                    control.picture);
+  return FormatText(std::string_view(static_cast<const char*>(variable.address), variable.size), picture);
 }
+
+}  // namespace
+
+std::string FormatBoundValue(const Control& control) { return FormatBoundValue(control, ParsePicture(control.picture)); }
 
 std::string ShownText(const Control& control) {
   if (control.typing) return control.typed;
@@ -105,13 +110,14 @@ bool UnchangedSinceRefresh(const Control& control) {
          SameBytes(control.picture.data(), control.refreshedPicture.data(), control.picture.size());
 }
 
-void NoteRefreshed(Control& control) {
+void NoteRefreshed(Control& control, const ParsedPicture& picture) {
   const BoundVariable& variable = *control.binding;
   control.refreshed = variable.address != nullptr;
   if (!control.refreshed) return;
   control.refreshedType = variable.type;
   control.refreshedBytes.assign(static_cast<const char*>(variable.address), variable.size);
   control.refreshedPicture = control.picture;
+  control.refreshedParse = picture;
 }
 
 }  // namespace
@@ -130,8 +136,11 @@ namespace {
 // True when what the control shows changed.
 bool RefreshBoundControl(Control& control) {
   if (UnchangedSinceRefresh(control)) return false;
-  std::string now = FormatBoundValue(control);
-  NoteRefreshed(control);
+  // Most refreshes follow a new value under the same picture.
+  const bool samePicture = control.refreshed && control.picture == control.refreshedPicture;
+  const ParsedPicture picture = samePicture ? control.refreshedParse : ParsePicture(control.picture);
+  std::string now = FormatBoundValue(control, picture);
+  NoteRefreshed(control, picture);
   if (now == control.shown) return false;
   control.shown = std::move(now);
   return true;

@@ -9,6 +9,7 @@
 
 #include "frame/definition.h"
 #include "runtime/codes.h"
+#include "runtime/pictures.h"
 
 namespace cwrun {
 
@@ -59,6 +60,7 @@ struct Control {
   std::optional<BoundVariable> binding;
   std::string picture;  // bound texts and spins; may carry a leading "@"
   std::string refreshedPicture;
+  ParsedPicture refreshedParse;  // refreshedPicture as read
   std::string refreshedBytes;
   std::string shown;  // what a bound control shows since its last refresh
   std::string text;   // constant text, button text, image file name

@@ -52,5 +52,41 @@ TEST_F(WindowTest, ANewPictureIsShownAndKeptByLaterRefreshes) {
   EXPECT_EQ(Shown(window, kYearSpin), "13");
 }
 
+
+// The picture as read is kept with the bytes: a picture and a value changed
+// together are both used, and the new picture is kept for the next value.
+TEST_F(WindowTest, APictureChangedWithItsValueIsReadAgain) {
+  Window& window = OpenTest();
+  Control& spin = *FindControl(window, kYearSpin);
+  for (const char* picture : {"d1", "n2", "@d9-", "s3", "n4"}) {
+    spin.picture = picture;
+    year += 1;
+    EXPECT_TRUE(RefreshBoundControls(window)) << picture;
+    EXPECT_EQ(ShownText(spin), FormatNumber(year, picture)) << picture;
+    year += 1;
+    RefreshBoundControls(window);
+    EXPECT_EQ(ShownText(spin), FormatNumber(year, picture)) << picture;
+  }
+}
+
+// Controls added after the open are not in the list made at the open; they are refreshed all the same.
+TEST_F(WindowTest, AControlAddedAfterTheOpenIsRefreshed) {
+  Window& window = OpenTest();
+  int32_t extra = 42;
+  Control added;
+  added.kind = ControlKind::BoundText;
+  added.number = 900;
+  added.picture = "n4";
+  added.binding = Bind(extra);
+  window.controls.push_back(added);
+  EXPECT_TRUE(RefreshBoundControls(window));
+  EXPECT_EQ(ShownText(window.controls.back()), "42");
+  year = 1999;
+  extra = 7;
+  EXPECT_TRUE(RefreshBoundControls(window));
+  EXPECT_EQ(ShownText(window.controls.back()), "7");
+  EXPECT_EQ(Shown(window, kYearSpin), "1999");
+}
+
 }  // namespace
 }  // namespace cwrun::testing
