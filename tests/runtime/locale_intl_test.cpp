@@ -12,6 +12,10 @@
 #include "runtime/ini.h"
 #include "scoped_environment.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace cwrun {
 namespace {
 
@@ -35,6 +39,15 @@ am_pm "AM";"PM"
 t_fmt_ampm "%I:%M:%S %p"
 END LC_TIME
 )";
+
+// glibc's newlocale does not free its copy of LOCPATH, which these tests set;
+// that leak is not ours to report.
+IntlDateSettings AskLocale() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler ignoreLibcLeak;
+#endif
+  return LocaleIntlDate();
+}
 
 class LocaleDate : public ::testing::Test {
  protected:
@@ -85,7 +98,7 @@ TEST_F(LocaleDate, FollowsEachVariableThatNamesTheLocale) {
     ScopedEnvironment caseTime("LC_TIME", c.lcTime);
     ScopedEnvironment caseLang("LANG", c.lang);
     for (int ask = 0; ask < 2; ++ask) {
-      const IntlDateSettings settings = LocaleIntlDate();
+      const IntlDateSettings settings = AskLocale();
       const std::string where = std::string(c.lcAll ? c.lcAll : "-") + "/" + (c.lcTime ? c.lcTime : "-") + "/" +
                                 (c.lang ? c.lang : "-");
       EXPECT_EQ(settings.order, c.order) << where;
@@ -99,10 +112,10 @@ TEST_F(LocaleDate, FollowsTheLocalePath) {
   ScopedEnvironment time("LC_TIME", "xx_XX");
   {
     ScopedEnvironment path("LOCPATH", Directory());
-    EXPECT_EQ(LocaleIntlDate().separator, ".");
+    EXPECT_EQ(AskLocale().separator, ".");
   }
   ScopedEnvironment path("LOCPATH", Directory() + "/nowhere");
-  EXPECT_EQ(LocaleIntlDate().separator, "/");  // not installed there: "C"
+  EXPECT_EQ(AskLocale().separator, "/");  // not installed there: "C"
 }
 
 }  // namespace
