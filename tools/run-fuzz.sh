@@ -22,6 +22,8 @@ while getopts "t:j:b:h" option; do
   esac
 done
 shift $((OPTIND - 1))
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

@@ -9,6 +9,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-sanitize}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # the steps below change directory
 soak_calls=${2:-1000}
 logs=$build/sanitizer-reports
 
