@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,14 +93,25 @@ TEST_F(CalendarWindow, ControlsInDeclarationOrder) {
   }
 }
 
+struct ExpectedControl {
+  ControlNumber number;
+  ControlKind kind;
+  Place place;
+  uint32_t flags;
+};
+
+void ExpectControls(const WindowDefinition& window, std::span<const ExpectedControl> table) {
+  for (const ExpectedControl& expected : table) {
+    SCOPED_TRACE(expected.number);
+    const ControlDefinition& control = ControlNumbered(window, expected.number);
+    EXPECT_EQ(control.kind, expected.kind);
+    EXPECT_EQ(PlaceOf(control), expected.place);
+    EXPECT_EQ(control.flags, expected.flags);
+  }
+}
+
 TEST_F(CalendarWindow, FixedControls) {
-  struct Expected {
-    ControlNumber number;
-    ControlKind kind;
-    Place place;
-    uint32_t flags;
-  };
-  const Expected table[] = {
+  const ExpectedControl table[] = {
       {1, ControlKind::BoundText, {19, 0, kNotGiven, 8}, 0x10},
       {2, ControlKind::Box, {87, 4, 39, 77}, 0},
       {3, ControlKind::Spin, {91, 13, 29, 13}, 0x30},
@@ -110,13 +122,7 @@ TEST_F(CalendarWindow, FixedControls) {
       {94, ControlKind::Button, {91, 53, 29, 11}, 0},
       {95, ControlKind::Button, {91, 68, 29, 11}, 0x20},
   };
-  for (const Expected& expected : table) {
-    SCOPED_TRACE(expected.number);
-    const ControlDefinition& control = ControlNumbered(window, expected.number);
-    EXPECT_EQ(control.kind, expected.kind);
-    EXPECT_EQ(PlaceOf(control), expected.place);
-    EXPECT_EQ(control.flags, expected.flags);
-  }
+  ExpectControls(window, table);
   EXPECT_EQ(ControlNumbered(window, 1).picture, "s15");
   EXPECT_EQ(ControlNumbered(window, 2).frameColour, 0);
   EXPECT_EQ(ControlNumbered(window, 2).fillColour, 0x808000);
@@ -200,13 +206,7 @@ TEST_F(RegionalWindow, ControlsInDeclarationOrder) {
 }
 
 TEST_F(RegionalWindow, FixedControls) {
-  struct Expected {
-    ControlNumber number;
-    ControlKind kind;
-    Place place;
-    uint32_t flags;
-  };
-  const Expected table[] = {
+  const ExpectedControl table[] = {
       {1, ControlKind::BoundText, {20, 0, kNotGiven, 8}, 0},
       {2, ControlKind::Box, {87, 9, 34, 39}, 0},
       {3, ControlKind::BoundText, {89, 0, kNotGiven, 8}, 0},
@@ -219,13 +219,7 @@ TEST_F(RegionalWindow, FixedControls) {
       {94, ControlKind::Button, {91, 67, 25, 10}, 0},
       {95, ControlKind::Button, {91, 53, 25, 10}, 0},
   };
-  for (const Expected& expected : table) {
-    SCOPED_TRACE(expected.number);
-    const ControlDefinition& control = ControlNumbered(window, expected.number);
-    EXPECT_EQ(control.kind, expected.kind);
-    EXPECT_EQ(PlaceOf(control), expected.place);
-    EXPECT_EQ(control.flags, expected.flags);
-  }
+  ExpectControls(window, table);
   EXPECT_EQ(ControlNumbered(window, 1).picture, "s11");
   EXPECT_EQ(ControlNumbered(window, 2).frameColour, 0xA4A0A0);
   EXPECT_EQ(ControlNumbered(window, 2).fillColour, kNoColour);

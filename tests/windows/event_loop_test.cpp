@@ -1,5 +1,7 @@
 #include "test_window.h"
 
+#include <functional>
+
 namespace cwrun::testing {
 namespace {
 
@@ -86,10 +88,9 @@ TEST_F(WindowTest, AFailedDriverWithoutResumePointRequestsTheClose) {
   EXPECT_EQ(driver->LastError(), "line 1: no spin 6");
 }
 
-TEST_F(WindowTest, AFailedScriptFailsEveryLaterWindowToo) {
-  // The nested window's script step fails; the outer loop gets no more of the script.
-  std::vector<Seen> inner;
-  const auto outer = RunScript("click 21; spin 9 up; click 6", {}, [&] {
+// A handler that, on the Today button, runs a loop of its own on another window.
+std::function<void()> NestedLoopOnToday(std::vector<Seen>& inner) {
+  return [&inner] {
     if (AcceptedControl() != kToday) return;
     const WindowReference nested = OpenWindow(kModule, kPlainKey, {});
     ActivateWindow(nested);
@@ -97,7 +98,13 @@ TEST_F(WindowTest, AFailedScriptFailsEveryLaterWindowToo) {
     do inner.push_back(Now());
     while (NextEvent(0) == 0);
     CloseWindow(nested);
-  });
+  };
+}
+
+TEST_F(WindowTest, AFailedScriptFailsEveryLaterWindowToo) {
+  // The nested window's script step fails; the outer loop gets no more of the script.
+  std::vector<Seen> inner;
+  const auto outer = RunScript("click 21; spin 9 up; click 6", {}, NestedLoopOnToday(inner));
   EXPECT_EQ(inner, (std::vector<Seen>{kOpened, kCloseRequest}));
   EXPECT_EQ(outer, (std::vector<Seen>{kOpened, {kEventAccepted, kToday, kToday, kKeyMouseLeft}, kCloseRequest}));
   EXPECT_EQ(driver->LastError(), "line 1: no spin 9");
@@ -107,15 +114,7 @@ TEST_F(WindowTest, NestedLoopsKeepTheirOwnEvents) {
   // The outer loop takes a button press; its handler runs a loop on another
   // window, which ends with the script; the outer loop then goes on.
   std::vector<Seen> inner;
-  const auto outer = RunScript("click 21", {}, [&] {
-    if (AcceptedControl() != kToday) return;
-    const WindowReference nested = OpenWindow(kModule, kPlainKey, {});
-    ActivateWindow(nested);
-    StartEventLoop();
-    do inner.push_back(Now());
-    while (NextEvent(0) == 0);
-    CloseWindow(nested);
-  });
+  const auto outer = RunScript("click 21", {}, NestedLoopOnToday(inner));
   EXPECT_EQ(inner, (std::vector<Seen>{kOpened, kCloseRequest}));
   EXPECT_EQ(outer, (std::vector<Seen>{kOpened, {kEventAccepted, kToday, kToday, kKeyMouseLeft}, kCloseRequest}));
 }
