@@ -3,8 +3,13 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <future>
 #include <map>
@@ -85,6 +90,34 @@ const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold) {
   return found->second;
 }
 
+// A font file is mapped once and shared by every size opened from it, so
+// that FreeType reads it as memory instead of seeking through a file stream.
+struct MappedFile {
+  const void* data = nullptr;
+  int size = 0;
+};
+
+MappedFile MapFontFile(const std::string& path) {
+  static auto* mapped = new std::map<std::string, MappedFile>;
+  if (auto found = mapped->find(path); found != mapped->end()) return found->second;
+  MappedFile file;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= INT_MAX) {
+    void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) file = {data, static_cast<int>(info.st_size)};
+  }
+  if (fd >= 0) close(fd);
+  (*mapped)[path] = file;
+  return file;
+}
+
+TTF_Font* OpenFontFile(const std::string& path, int pixels, int index) {
+  const MappedFile mapped = MapFontFile(path);
+  if (!mapped.data) return TTF_OpenFontIndex(path.c_str(), pixels, index);
+  return TTF_OpenFontIndexRW(SDL_RWFromConstMem(mapped.data, mapped.size), 1, pixels, index);
+}
+
 int PixelSize(int points, double scale) {
   return std::max(1, static_cast<int>(std::lround(points * kScreenDpi / 72.0 * scale)));
 }
@@ -130,7 +163,7 @@ TTF_Font* OpenFont(const Font& font, double scale) {
   static auto* opened = new std::map<Key, TTF_Font*>;
   Key key{file->path, file->index, pixels, file->syntheticBold};
   if (auto found = opened->find(key); found != opened->end()) return found->second;
-  TTF_Font* ttf = TTF_OpenFontIndex(file->path.c_str(), pixels, file->index);
+  TTF_Font* ttf = OpenFontFile(file->path, pixels, file->index);
   if (ttf && file->syntheticBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
   (*opened)[key] = ttf;  // a failure is remembered too, so it is not retried on every frame
   return ttf;

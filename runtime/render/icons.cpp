@@ -58,8 +58,11 @@ SDL_Surface* LoadIconImage(const std::string& name) {
   static auto* images = new std::map<std::string, SDL_Surface*>;
   if (auto found = images->find(path); found != images->end()) return found->second;
   SDL_Surface* converted = nullptr;
-  if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-    converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  // The ICO reader alone: the runtime draws no other kind of image.
+  if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+    SDL_Surface* loaded = IMG_LoadICO_RW(file);
+    SDL_RWclose(file);
+    if (loaded) converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
   }
   (*images)[path] = converted;

@@ -1,5 +1,6 @@
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <cstring>
 
 #include "runtime/render.h"
 
@@ -9,14 +10,17 @@ Status WritePng(const PixelBuffer& buffer, const std::string& path) {
   if (buffer.width <= 0 || buffer.height <= 0 ||
       buffer.pixels.size() != static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height))
     return Failure("cannot write " + path + ": the picture is empty");
-  // The surface only borrows the pixels; IMG_SavePNG does not write to them.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(buffer.pixels.data()), buffer.width, buffer.height, 32,
-      buffer.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return Failure("cannot write " + path + ": " + SDL_GetError());
-  const int written = IMG_SavePNG(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  if (written != 0) return Failure("cannot write " + path + ": " + IMG_GetError());
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(buffer.width);
+  image.height = static_cast<png_uint_32>(buffer.height);
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB as it lies in memory
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, buffer.pixels.data(),
+                                               buffer.width * 4, nullptr) != 0;
+  const std::string why = image.message[0] ? image.message : "the file cannot be written";
+  png_image_free(&image);
+  if (!written) return Failure("cannot write " + path + ": " + why);
   return Success();
 }
 

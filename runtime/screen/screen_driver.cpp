@@ -148,9 +148,12 @@ bool Present(Screen& screen, const Window& window, bool force) {
   if (!screen.drawn) SDL_ShowWindow(screen.sdlWindow);
   SDL_Surface* target = SDL_GetWindowSurface(screen.sdlWindow);
   if (!target) return false;
+  // The frame is opaque, so where the window has no alpha channel its pixels
+  // can be read as the window's own format and copied without conversion.
+  const Uint32 format =
+      target->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(screen.frame.pixels.data(), screen.frame.width,
-                                                           screen.frame.height, 32, screen.frame.width * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+                                                           screen.frame.height, 32, screen.frame.width * 4, format);
   if (!source) return false;
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
   const bool copied = SDL_BlitSurface(source, nullptr, target, nullptr) == 0;
