@@ -1,6 +1,7 @@
 #include "runtime/pictures.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 #include "runtime/dates.h"
@@ -63,7 +64,7 @@ Picture ParseNumberPicture(std::string_view rest) {
   const size_t width = ReadWidth(rest);
   if (width == 0 || !rest.empty()) return picture;
   picture.kind = PictureKind::Number;
-  picture.width = width;
+  picture.width = static_cast<uint32_t>(width);  // at most 8 digits
   return picture;
 }
 
@@ -74,7 +75,7 @@ Picture ParseTextPicture(std::string_view rest) {
   if (width == 0) return picture;
   if (!rest.empty() && !(rest.size() == 1 && Lower(rest.front()) == 'b')) return picture;
   picture.kind = PictureKind::Text;
-  picture.width = width;
+  picture.width = static_cast<uint32_t>(width);
   return picture;
 }
 
@@ -143,9 +144,11 @@ std::string ShowText(std::string_view text, const Picture& picture) {
 // Pictures are zero-terminated and may sit in a blank-padded text, so both the
 // terminator and trailing blanks end them.
 ParsedPicture ParsePicture(std::string_view written) {
-  if (const size_t end = written.find('\0'); end != std::string_view::npos) written = written.substr(0, end);
-  written = TrimTrailing(written);
-  if (written.empty() || written.size() > kMaxPictureLength) return {};
+  size_t end = 0;
+  while (end < written.size() && written[end] != '\0') ++end;
+  while (end > 0 && written[end - 1] == ' ') --end;
+  if (end == 0 || end > kMaxPictureLength) return {};
+  written = written.substr(0, end);
   if (written.front() == '@') written.remove_prefix(1);
   if (written.empty()) return {};
   const char letter = Lower(written.front());
@@ -184,6 +187,33 @@ std::string FormatNumber(int32_t value, const ParsedPicture& picture) {
     case PictureKind::Number: return ShowNumber(value, picture);
     case PictureKind::Text: return ShowText(NumberText(value), picture);
     case PictureKind::Invalid: return NumberText(value);
+  }
+  return {};
+}
+
+std::string_view FormatNumberView(int32_t value, const ParsedPicture& picture, std::string& scratch) {
+  if (picture.kind == PictureKind::Date) {
+    scratch = ShowDate(value, picture);
+    return scratch;
+  }
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  std::string_view text(digits, static_cast<size_t>(written.ptr - digits));
+  if (picture.kind == PictureKind::Number && text.size() > picture.width) {
+    scratch.assign(picture.width, '#');
+    return scratch;
+  }
+  if (picture.kind == PictureKind::Text) text = text.substr(0, picture.width);
+  scratch.assign(text);
+  return scratch;
+}
+
+std::string_view FormatTextView(std::string_view text, const ParsedPicture& picture, std::string& scratch) {
+  switch (picture.kind) {
+    case PictureKind::Date:
+    case PictureKind::Number: return FormatNumberView(TextToNumber(text), picture, scratch);
+    case PictureKind::Text: return text.substr(0, picture.width);
+    case PictureKind::Invalid: return text;
   }
   return {};
 }

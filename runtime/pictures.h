@@ -17,7 +17,7 @@
 
 namespace cwrun {
 
-enum class PictureKind { Date, Number, Text, Invalid };
+enum class PictureKind : uint8_t { Date, Number, Text, Invalid };
 
 PictureKind KindOfPicture(std::string_view picture);
 // The number of characters the picture shows at most (for natural sizes).
@@ -27,13 +27,17 @@ size_t PictureWidth(std::string_view picture);
 // text does, without reading the text again.
 struct ParsedPicture {
   PictureKind kind = PictureKind::Invalid;
-  size_t width = 0;      // nN and sN
   char dateForm = 0;     // '1', '3', '4', '5' or '9'
   char separator = '/';  // d1, d5, d9
+  uint32_t width = 0;    // nN and sN; a picture has at most 8 digits
 };
 ParsedPicture ParsePicture(std::string_view picture);
 std::string FormatNumber(int32_t value, const ParsedPicture& picture);
 std::string FormatText(std::string_view text, const ParsedPicture& picture);
+// The same without a new text where the value can be shown as it stands: the
+// view points into `text` or into `scratch`, and lasts as long as both do.
+std::string_view FormatNumberView(int32_t value, const ParsedPicture& picture, std::string& scratch);
+std::string_view FormatTextView(std::string_view text, const ParsedPicture& picture, std::string& scratch);
 
 std::string FormatDate(StandardDate date, std::string_view picture);
 // A number under any picture: dates show as dates, numbers as numbers, texts as text.

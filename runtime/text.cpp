@@ -6,23 +6,10 @@
 
 namespace cwrun {
 
-// Fixed texts are mostly a few bytes: one loop beats a call to memcpy and
-// another to memset.
-void AssignText(std::span<char> target, std::string_view source) {
+void AssignLongText(std::span<char> target, std::string_view source) {
   const size_t copied = std::min(target.size(), source.size());
-  if (target.size() <= 16) {
-    for (size_t i = 0; i < target.size(); ++i) target[i] = i < copied ? source[i] : ' ';
-    return;
-  }
   std::copy_n(source.begin(), copied, target.begin());
   std::fill(target.begin() + copied, target.end(), ' ');
-}
-
-// A number wider than the text keeps its leading digits, like any other text.
-void AssignNumber(std::span<char> target, int32_t value) {
-  char digits[16];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value);
-  AssignText(target, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
 
 int32_t TextToNumber(std::string_view text) {

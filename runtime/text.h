@@ -10,8 +10,30 @@
 namespace cwrun {
 
 // Text services shared by every text type.
-void AssignText(std::span<char> target, std::string_view source);  // pad with blanks / cut
-void AssignNumber(std::span<char> target, int32_t value);          // decimal, left-aligned
+void AssignLongText(std::span<char> target, std::string_view source);  // AssignText past 16 bytes
+
+// Pads with blanks or cuts. Inline: the dialogs fill short fixed texts by the
+// dozen, where one loop over a known length beats any call.
+inline void AssignText(std::span<char> target, std::string_view source) {
+  if (target.size() > 16) return AssignLongText(target, source);
+  const size_t copied = target.size() < source.size() ? target.size() : source.size();
+  for (size_t i = 0; i < target.size(); ++i) target[i] = i < copied ? source[i] : ' ';
+}
+
+// Decimal, left-aligned; a number wider than the text keeps its leading
+// digits, like any other text.
+inline void AssignNumber(std::span<char> target, int32_t value) {
+  char digits[11];  // "-2147483648"
+  char* first = digits + sizeof digits;
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  AssignText(target, std::string_view(first, static_cast<size_t>(digits + sizeof digits - first)));
+}
+
 int32_t TextToNumber(std::string_view text);                        // blank (or no digits) gives 0
 int CompareTexts(std::string_view a, std::string_view b);           // 0 equal, <0, >0; trailing blanks ignored
 size_t TextPosition(std::string_view text, std::string_view sought);  // 1-based, 0 when absent

@@ -9,12 +9,6 @@
 
 namespace cwrun {
 
-namespace {
-
-constexpr ControlNumber kMaxIndexedNumber = 1024;
-
-}  // namespace
-
 void IndexControls(Window& window) {
   window.controlIndex.clear();
   window.indexedControls = 0;
@@ -30,22 +24,11 @@ void IndexControls(Window& window) {
   window.indexedControls = window.controls.size();
 }
 
-Control* FindControl(Window& window, ControlNumber number) {
+Control* SearchControls(Window& window, ControlNumber number) {
   if (number == 0) return nullptr;  // 0 names the window; unnumbered texts cannot be addressed
-  if (number > 0 && number <= kMaxIndexedNumber && window.indexedControls != 0 &&
-      window.indexedControls == window.controls.size()) {
-    if (static_cast<size_t>(number) >= window.controlIndex.size()) return nullptr;
-    const int16_t at = window.controlIndex[number];
-    if (at < 0) return nullptr;
-    if (window.controls[at].number == number) return &window.controls[at];
-  }
   for (Control& control : window.controls)
     if (control.number == number) return &control;
   return nullptr;
-}
-
-const Control* FindControl(const Window& window, ControlNumber number) {
-  return FindControl(const_cast<Window&>(window), number);
 }
 
 bool TakesClicks(const Control& control) {
@@ -93,31 +76,62 @@ std::string ShownText(const Control& control) {
 
 namespace {
 
-// Bound texts and pictures are a few bytes: a loop beats a call to memcmp.
+template <class Word>
+Word Load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Bound texts and pictures are a few bytes: two loads that may overlap beat a
+// loop or a call to memcmp. Reads exactly `size` bytes of each.
 bool SameBytes(const char* a, const char* b, size_t size) {
-  for (size_t i = 0; i < size; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  if (size >= 8) {
+    for (size_t at = 0; at + 8 < size; at += 8)
+      if (Load<uint64_t>(a + at) != Load<uint64_t>(b + at)) return false;
+    return Load<uint64_t>(a + size - 8) == Load<uint64_t>(b + size - 8);
+  }
+  if (size >= 4) return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + size - 4) == Load<uint32_t>(b + size - 4);
+  if (size >= 2) return Load<uint16_t>(a) == Load<uint16_t>(b) && Load<uint16_t>(a + size - 2) == Load<uint16_t>(b + size - 2);
+  return size == 0 || a[0] == b[0];
 }
 
 // Formatting is a function of the type, the bytes and the picture alone.
 bool UnchangedSinceRefresh(const Control& control) {
   const BoundVariable& variable = *control.binding;
   if (!control.refreshed || variable.address == nullptr) return false;
-  if (variable.type != control.refreshedType || variable.size != control.refreshedBytes.size()) return false;
-  if (control.picture.size() != control.refreshedPicture.size()) return false;
-  return SameBytes(static_cast<const char*>(variable.address), control.refreshedBytes.data(), variable.size) &&
-         SameBytes(control.picture.data(), control.refreshedPicture.data(), control.picture.size());
+  if (variable.type != control.refreshedType || variable.size != control.refreshedSize) return false;
+  if (control.picture.size() != control.refreshedPictureSize) return false;
+  return SameBytes(static_cast<const char*>(variable.address), control.refreshedBytes, variable.size) &&
+         SameBytes(control.picture.data(), control.refreshedPicture, control.picture.size());
 }
 
+// Only values and pictures short enough to keep are kept; the others are
+// formatted again on every refresh.
 void NoteRefreshed(Control& control, const ParsedPicture& picture) {
   const BoundVariable& variable = *control.binding;
-  control.refreshed = variable.address != nullptr;
+  control.refreshed =
+      variable.address != nullptr && variable.size <= kKeptBytes && control.picture.size() <= kKeptPicture;
   if (!control.refreshed) return;
   control.refreshedType = variable.type;
-  control.refreshedBytes.assign(static_cast<const char*>(variable.address), variable.size);
-  control.refreshedPicture = control.picture;
+  control.refreshedSize = static_cast<uint8_t>(variable.size);
+  std::memcpy(control.refreshedBytes, variable.address, variable.size);
+  control.refreshedPictureSize = static_cast<uint8_t>(control.picture.size());
+  std::memcpy(control.refreshedPicture, control.picture.data(), control.picture.size());
   control.refreshedParse = picture;
+}
+
+// What the control shows for its value now, as a view into the variable or
+// into `scratch`.
+std::string_view ShownValue(const Control& control, const ParsedPicture& picture, std::string& scratch) {
+  if (!control.binding || control.binding->address == nullptr) return {};
+  const BoundVariable& variable = *control.binding;
+  if (variable.type == VariableType::Number) {
+    int32_t value = 0;
+    std::memcpy(&value, variable.address, sizeof value);
+    return FormatNumberView(value, picture, scratch);
+  }
+  return FormatTextView(std::string_view(static_cast<const char*>(variable.address), variable.size), picture, scratch);
 }
 
 }  // namespace
@@ -133,16 +147,19 @@ void ListBoundControls(Window& window) {
 
 namespace {
 
-// True when what the control shows changed.
-bool RefreshBoundControl(Control& control) {
-  if (UnchangedSinceRefresh(control)) return false;
+// True when what the control shows changed. Formatted straight into `shown`:
+// most values fit a view of their own bytes or a short scratch text. Out of
+// line, so that the loop over unchanged controls stays small.
+[[gnu::noinline]] bool Reformat(Control& control) {
   // Most refreshes follow a new value under the same picture.
-  const bool samePicture = control.refreshed && control.picture == control.refreshedPicture;
+  const bool samePicture = control.refreshed && control.picture.size() == control.refreshedPictureSize &&
+                           SameBytes(control.picture.data(), control.refreshedPicture, control.picture.size());
   const ParsedPicture picture = samePicture ? control.refreshedParse : ParsePicture(control.picture);
-  std::string now = FormatBoundValue(control, picture);
+  std::string scratch;
+  const std::string_view now = ShownValue(control, picture, scratch);
   NoteRefreshed(control, picture);
   if (now == control.shown) return false;
-  control.shown = std::move(now);
+  control.shown.assign(now);
   return true;
 }
 
@@ -151,11 +168,13 @@ bool RefreshBoundControl(Control& control) {
 bool RefreshBoundControls(Window& window) {
   bool changed = false;
   if (window.listedControls != 0 && window.listedControls == window.controls.size()) {
-    for (const uint16_t at : window.boundControls)
-      if (window.controls[at].binding && RefreshBoundControl(window.controls[at])) changed = true;
+    for (const uint16_t at : window.boundControls) {
+      Control& control = window.controls[at];
+      if (control.binding && !UnchangedSinceRefresh(control) && Reformat(control)) changed = true;
+    }
   } else {
     for (Control& control : window.controls)
-      if (control.binding && RefreshBoundControl(control)) changed = true;
+      if (control.binding && !UnchangedSinceRefresh(control) && Reformat(control)) changed = true;
   }
   if (changed) ++window.revision;
   return changed;

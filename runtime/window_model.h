@@ -36,8 +36,14 @@ struct Font {  // fully resolved: the window font fills what a control leaves un
   int weight = 400;
 };
 
+// The variable's bytes and the picture as of a control's last refresh, when
+// both are short enough to keep here; while both stay the same, `shown` needs
+// no formatting again.
+constexpr size_t kKeptBytes = 24;
+constexpr size_t kKeptPicture = 12;
+
 // The fields every look-up and refresh reads come first, so that they share
-// the control's first cache lines.
+// the control's first cache lines; what only drawing and spins read comes last.
 struct Control {
   ControlKind kind = ControlKind::Text;
   bool visible = true;
@@ -45,9 +51,7 @@ struct Control {
   bool typing = false;
   bool pressed = false;  // a button held down by the mouse
   bool isDefault = false;
-  // The variable's bytes and the picture as of the last refresh; while both
-  // stay the same, `shown` needs no formatting again.
-  bool refreshed = false;
+  bool refreshed = false;  // the refreshed fields below hold the last refresh
   VariableType refreshedType = VariableType::Number;
   ControlNumber number = 0;
   uint16_t keyCode = 0;
@@ -59,9 +63,11 @@ struct Control {
   ColourValue markColour = kNoColour;
   std::optional<BoundVariable> binding;
   std::string picture;  // bound texts and spins; may carry a leading "@"
-  std::string refreshedPicture;
-  ParsedPicture refreshedParse;  // refreshedPicture as read
-  std::string refreshedBytes;
+  ParsedPicture refreshedParse;  // the refreshed picture as read
+  uint8_t refreshedSize = 0;
+  uint8_t refreshedPictureSize = 0;
+  char refreshedBytes[kKeptBytes] = {};
+  char refreshedPicture[kKeptPicture] = {};
   std::string shown;  // what a bound control shows since its last refresh
   std::string text;   // constant text, button text, image file name
   Font font;
@@ -118,8 +124,26 @@ struct Window {
 
 void IndexControls(Window& window);
 void ListBoundControls(Window& window);  // after the variables are bound
-Control* FindControl(Window& window, ControlNumber number);
-const Control* FindControl(const Window& window, ControlNumber number);
+
+constexpr ControlNumber kMaxIndexedNumber = 1024;
+// The search FindControl falls back on when the index cannot answer.
+Control* SearchControls(Window& window, ControlNumber number);
+
+// Inline: the dialogs look controls up for nearly every call they make.
+inline Control* FindControl(Window& window, ControlNumber number) {
+  if (number > 0 && number <= kMaxIndexedNumber && window.indexedControls != 0 &&
+      window.indexedControls == window.controls.size()) {
+    if (static_cast<size_t>(number) >= window.controlIndex.size()) return nullptr;
+    const int16_t at = window.controlIndex[static_cast<size_t>(number)];
+    if (at < 0) return nullptr;
+    Control& control = window.controls[static_cast<size_t>(at)];
+    if (control.number == number) return &control;
+  }
+  return SearchControls(window, number);
+}
+inline const Control* FindControl(const Window& window, ControlNumber number) {
+  return FindControl(const_cast<Window&>(window), number);
+}
 bool TakesClicks(const Control& control);  // regions, buttons, spins
 bool TakesFocus(const Control& control);   // buttons, spins
 

@@ -19,7 +19,6 @@ namespace {
 struct Registry {
   std::vector<std::unique_ptr<Window>> open;    // in opening order
   std::vector<WindowReference> activation;       // the current window last
-  Window* current = nullptr;                     // the open window activation names last
   std::string lastError;
   std::string snapshotOnClose;
 };
@@ -32,11 +31,11 @@ Registry& Windows() {
 // Asked for on every property and event call; recomputed whenever the open
 // windows or their activation change.
 void NoteCurrent(Registry& registry) {
-  registry.current = nullptr;
+  gCurrentWindow = nullptr;
   if (registry.activation.empty()) return;
   for (const auto& window : registry.open)
     if (window->reference == registry.activation.back()) {
-      registry.current = window.get();
+      gCurrentWindow = window.get();
       return;
     }
 }
@@ -302,14 +301,14 @@ const std::string& LastWindowError() { return Windows().lastError; }
 
 void SetSnapshotOnClose(std::string path) { Windows().snapshotOnClose = std::move(path); }
 
-Window* FindWindow(WindowReference reference) {
-  if (reference == 0) return CurrentWindow();
+Window* gCurrentWindow = nullptr;
+
+Window* FindOpenWindow(WindowReference reference) {
+  if (reference == 0) return nullptr;
   for (const auto& window : Windows().open)
     if (window->reference == reference) return window.get();
   return nullptr;
 }
-
-Window* CurrentWindow() { return Windows().current; }
 
 Window* NewestWindow() {
   const auto& open = Windows().open;

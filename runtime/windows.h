@@ -35,10 +35,18 @@ void SetProperty(WindowReference window, ControlNumber control, int32_t property
 
 void RedisplayAll();
 
+// The open window activation names last, or null; kept by OpenWindow,
+// ActivateWindow and CloseWindow and read inline, since nearly every service
+// asks for it first.
+extern Window* gCurrentWindow;
+Window* FindOpenWindow(WindowReference window);  // by its reference; null for 0
+
 // For drivers, dumps and tests.
-Window* CurrentWindow();
-Window* FindWindow(WindowReference window);  // 0: the current window
-Window* NewestWindow();                       // the open window opened last, or null
+inline Window* CurrentWindow() { return gCurrentWindow; }
+inline Window* FindWindow(WindowReference window) {  // 0: the current window
+  return window == 0 ? gCurrentWindow : FindOpenWindow(window);
+}
+Window* NewestWindow();  // the open window opened last, or null
 
 }  // namespace cwrun
 
