@@ -79,41 +79,56 @@ Picture ParseTextPicture(std::string_view rest) {
   return picture;
 }
 
-std::string TwoDigits(int32_t value) {
-  if (value >= 0) {
-    const int32_t kept = value % 100;
-    return {static_cast<char>('0' + kept / 10), static_cast<char>('0' + kept % 10)};
+// A date as it is written, in place: no picture shows more than 18 characters.
+class DateText {
+ public:
+  void Add(char c) { chars_[size_++] = c; }
+  void Add(std::string_view text) {
+    for (const char c : text) Add(c);
   }
-  char text[4];
-  std::snprintf(text, sizeof text, "%02d", static_cast<int>(value % 100));
-  return text;
-}
+  void AddNumber(int32_t value) {
+    const auto written = std::to_chars(chars_ + size_, chars_ + sizeof chars_, value);
+    size_ = static_cast<size_t>(written.ptr - chars_);
+  }
+  // The last two digits, or four; a negative value keeps its sign as printf does.
+  void AddDigits(int32_t value, int32_t digits) {
+    if (value < 0) {
+      char text[8];
+      std::snprintf(text, sizeof text, digits == 2 ? "%02d" : "%04d",
+                    static_cast<int>(value % (digits == 2 ? 100 : 10000)));
+      return Add(std::string_view(text));
+    }
+    for (int32_t place = digits == 2 ? 10 : 1000; place >= 1; place /= 10) Add(static_cast<char>('0' + value / place % 10));
+  }
+  std::string Text() const { return std::string(chars_, size_); }
 
-std::string FourDigits(int32_t value) {
-  if (value >= 0) {
-    const int32_t kept = value % 10000;
-    return {static_cast<char>('0' + kept / 1000), static_cast<char>('0' + kept / 100 % 10),
-            static_cast<char>('0' + kept / 10 % 10), static_cast<char>('0' + kept % 10)};
-  }
-  char text[8];
-  std::snprintf(text, sizeof text, "%04d", static_cast<int>(value % 10000));
-  return text;
-}
+ private:
+  char chars_[32];
+  size_t size_ = 0;
+};
 
 std::string LongDate(const CivilDate& civil, bool abbreviated) {
   std::string_view month = kMonthNames[static_cast<size_t>(civil.month - 1)];
   if (abbreviated) month = month.substr(0, 3);
-  return std::string(month) + ' ' + NumberText(civil.day) + ", " + FourDigits(civil.year);
+  DateText text;
+  text.Add(month);
+  text.Add(' ');
+  text.AddNumber(civil.day);
+  text.Add(", ");
+  text.AddDigits(civil.year, 4);
+  return text.Text();
 }
 
 std::string NumericDate(const CivilDate& civil, DateOrder order, char separator) {
-  const std::string day = TwoDigits(civil.day), month = TwoDigits(civil.month), year = FourDigits(civil.year);
-  switch (order) {
-    case DateOrder::MonthDayYear: return month + separator + day + separator + year;
-    case DateOrder::DayMonthYear: return day + separator + month + separator + year;
-    case DateOrder::YearMonthDay: return year + separator + month + separator + day;
+  const int32_t parts[3][2] = {{civil.month, 2}, {civil.day, 2}, {civil.year, 4}};
+  static constexpr int kOrders[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
+  const int* positions = kOrders[static_cast<int>(order)];
+  DateText text;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) text.Add(separator);
+    text.AddDigits(parts[positions[i]][0], parts[positions[i]][1]);
   }
-  return {};
+  return text.Text();
 }
 
 std::string ShowDate(StandardDate date, const Picture& picture) {

@@ -110,6 +110,18 @@ void SetProperty(WindowReference reference, ControlNumber number, int32_t proper
   if (changed) ++window->revision;
 }
 
+namespace {
+
+// Out of line, so that the number fields' path saves no registers for it.
+[[gnu::noinline]] void SetPropertyAsText(WindowReference reference, ControlNumber number, int32_t property,
+                                         int32_t value) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  SetProperty(reference, number, property, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
+}
+
+}  // namespace
+
 // The same as writing the number's text, without the round trip through it.
 void SetProperty(WindowReference reference, ControlNumber number, int32_t property, int32_t value) {
   Window* window = FindWindow(reference);
@@ -119,9 +131,7 @@ void SetProperty(WindowReference reference, ControlNumber number, int32_t proper
     ++window->revision;
     return;
   }
-  char digits[16];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value);
-  SetProperty(reference, number, property, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
+  SetPropertyAsText(reference, number, property, value);
 }
 
 }  // namespace cwrun

@@ -31,9 +31,10 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
   if (driver.failed_) return WaitResult::Failed;
   while (driver.next_ < driver.script_.steps.size()) {
     const ScriptStep& step = driver.script_.steps[driver.next_++];
-    const std::string where = "line " + std::to_string(step.line) + ": ";
+    // Built only for an error: most steps never need it.
+    const auto where = [&] { return "line " + std::to_string(step.line) + ": "; };
     const auto missing = [&](std::string_view what) {
-      driver.error_ = where + "no " + std::string(what) + " " + std::to_string(step.control);
+      driver.error_ = where() + "no " + std::string(what) + " " + std::to_string(step.control);
       driver.failed_ = true;
       return WaitResult::Failed;
     };
@@ -44,7 +45,7 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
         continue;
       case StepKind::Snapshot:
         if (Status written = WriteSnapshot(window, step.text); !written)
-          driver.error_ = where + "snapshot " + step.text + ": " + written.Reason();
+          driver.error_ = where() + "snapshot " + step.text + ": " + written.Reason();
         continue;
       case StepKind::Key:
         InputKey(window, step.key, step.ctrl);
