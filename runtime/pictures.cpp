@@ -144,16 +144,6 @@ std::string ShowDate(StandardDate date, const Picture& picture) {
   return {};
 }
 
-std::string ShowNumber(int32_t value, const Picture& picture) {
-  std::string digits = NumberText(value);
-  if (digits.size() > picture.width) return std::string(picture.width, '#');
-  return digits;
-}
-
-std::string ShowText(std::string_view text, const Picture& picture) {
-  return std::string(text.substr(0, picture.width));
-}
-
 }  // namespace
 
 // Pictures are zero-terminated and may sit in a blank-padded text, so both the
@@ -197,13 +187,8 @@ std::string FormatDate(StandardDate date, std::string_view picture) { return For
 std::string FormatNumber(int32_t value, std::string_view written) { return FormatNumber(value, ParsePicture(written)); }
 
 std::string FormatNumber(int32_t value, const ParsedPicture& picture) {
-  switch (picture.kind) {
-    case PictureKind::Date: return ShowDate(value, picture);
-    case PictureKind::Number: return ShowNumber(value, picture);
-    case PictureKind::Text: return ShowText(NumberText(value), picture);
-    case PictureKind::Invalid: return NumberText(value);
-  }
-  return {};
+  std::string scratch;
+  return std::string(FormatNumberView(value, picture, scratch));
 }
 
 std::string_view FormatNumberView(int32_t value, const ParsedPicture& picture, std::string& scratch) {
@@ -237,13 +222,8 @@ std::string_view FormatTextView(std::string_view text, const ParsedPicture& pict
 std::string FormatText(std::string_view text, std::string_view written) { return FormatText(text, ParsePicture(written)); }
 
 std::string FormatText(std::string_view text, const ParsedPicture& picture) {
-  switch (picture.kind) {
-    case PictureKind::Date: return ShowDate(TextToNumber(text), picture);
-    case PictureKind::Number: return ShowNumber(TextToNumber(text), picture);
-    case PictureKind::Text: return ShowText(text, picture);
-    case PictureKind::Invalid: return std::string(text);
-  }
-  return {};
+  std::string scratch;
+  return std::string(FormatTextView(text, picture, scratch));
 }
 
 }  // namespace cwrun

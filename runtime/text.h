@@ -1,6 +1,7 @@
 #pragma once
 // Fixed-length texts: padded with blanks on assignment, cut to length,
 // compared ignoring trailing blanks. Bytes are code page 1252.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,15 +24,9 @@ inline void AssignText(std::span<char> target, std::string_view source) {
 // Decimal, left-aligned; a number wider than the text keeps its leading
 // digits, like any other text.
 inline void AssignNumber(std::span<char> target, int32_t value) {
-  char digits[11];  // "-2147483648"
-  char* first = digits + sizeof digits;
-  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--first = '-';
-  AssignText(target, std::string_view(first, static_cast<size_t>(digits + sizeof digits - first)));
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  AssignText(target, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
 
 int32_t TextToNumber(std::string_view text);                        // blank (or no digits) gives 0

@@ -46,20 +46,25 @@ bool CanTakeFocus(const Control& control) {
 
 namespace {
 
-std::string FormatBoundValue(const Control& control, const ParsedPicture& picture) {
+// What the control shows for its value now, as a view into the variable or
+// into `scratch`.
+std::string_view ShownValue(const Control& control, const ParsedPicture& picture, std::string& scratch) {
   if (!control.binding || control.binding->address == nullptr) return {};
   const BoundVariable& variable = *control.binding;
   if (variable.type == VariableType::Number) {
     int32_t value = 0;
     std::memcpy(&value, variable.address, sizeof value);
-    return FormatNumber(value, picture);
+    return FormatNumberView(value, picture, scratch);
   }
-  return FormatText(std::string_view(static_cast<const char*>(variable.address), variable.size), picture);
+  return FormatTextView(std::string_view(static_cast<const char*>(variable.address), variable.size), picture, scratch);
 }
 
 }  // namespace
 
-std::string FormatBoundValue(const Control& control) { return FormatBoundValue(control, ParsePicture(control.picture)); }
+std::string FormatBoundValue(const Control& control) {
+  std::string scratch;
+  return std::string(ShownValue(control, ParsePicture(control.picture), scratch));
+}
 
 std::string ShownText(const Control& control) {
   if (control.typing) return control.typed;
@@ -142,19 +147,6 @@ void NoteRefreshed(Control& control, const ParsedPicture& picture) {
   control.refreshedPictureSize = static_cast<uint8_t>(control.picture.size());
   CopyBytes(control.refreshedPicture, control.picture.data(), control.picture.size());
   control.refreshedParse = picture;
-}
-
-// What the control shows for its value now, as a view into the variable or
-// into `scratch`.
-std::string_view ShownValue(const Control& control, const ParsedPicture& picture, std::string& scratch) {
-  if (!control.binding || control.binding->address == nullptr) return {};
-  const BoundVariable& variable = *control.binding;
-  if (variable.type == VariableType::Number) {
-    int32_t value = 0;
-    std::memcpy(&value, variable.address, sizeof value);
-    return FormatNumberView(value, picture, scratch);
-  }
-  return FormatTextView(std::string_view(static_cast<const char*>(variable.address), variable.size), picture, scratch);
 }
 
 }  // namespace
