@@ -88,11 +88,6 @@ template <class Word>
   return word;
 }
 
-template <class Word>
-[[gnu::always_inline]] inline void Store(char* bytes, Word word) {
-  std::memcpy(bytes, &word, sizeof word);
-}
-
 // Bound texts and pictures are a few bytes: two loads that may overlap beat a
 // loop or a call to memcmp. Reads exactly `size` bytes of each.
 [[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t size) {
@@ -104,24 +99,6 @@ template <class Word>
   if (size >= 4) return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + size - 4) == Load<uint32_t>(b + size - 4);
   if (size >= 2) return Load<uint16_t>(a) == Load<uint16_t>(b) && Load<uint16_t>(a + size - 2) == Load<uint16_t>(b + size - 2);
   return size == 0 || a[0] == b[0];
-}
-
-// The same for copies of at most kKeptBytes bytes.
-[[gnu::always_inline]] inline void CopyBytes(char* to, const char* from, size_t size) {
-  if (size >= 8) {
-    for (size_t at = 0; at + 8 < size; at += 8) Store(to + at, Load<uint64_t>(from + at));
-    Store(to + size - 8, Load<uint64_t>(from + size - 8));
-  } else if (size >= 4) {
-    const auto first = Load<uint32_t>(from), last = Load<uint32_t>(from + size - 4);
-    Store(to, first);
-    Store(to + size - 4, last);
-  } else if (size >= 2) {
-    const auto first = Load<uint16_t>(from), last = Load<uint16_t>(from + size - 2);
-    Store(to, first);
-    Store(to + size - 2, last);
-  } else if (size == 1) {
-    to[0] = from[0];
-  }
 }
 
 // Formatting is a function of the type, the bytes and the picture alone.
@@ -143,9 +120,9 @@ void NoteRefreshed(Control& control, const ParsedPicture& picture) {
   if (!control.refreshed) return;
   control.refreshedType = variable.type;
   control.refreshedSize = static_cast<uint8_t>(variable.size);
-  CopyBytes(control.refreshedBytes, static_cast<const char*>(variable.address), variable.size);
+  std::memcpy(control.refreshedBytes, variable.address, variable.size);
   control.refreshedPictureSize = static_cast<uint8_t>(control.picture.size());
-  CopyBytes(control.refreshedPicture, control.picture.data(), control.picture.size());
+  std::memcpy(control.refreshedPicture, control.picture.data(), control.picture.size());
   control.refreshedParse = picture;
 }
 
@@ -173,7 +150,7 @@ namespace {
   std::string scratch;
   const std::string_view now = ShownValue(control, picture, scratch);
   NoteRefreshed(control, picture);
-  if (now.size() == control.shown.size() && SameBytes(now.data(), control.shown.data(), now.size())) return false;
+  if (now == control.shown) return false;
   control.shown.assign(now);
   return true;
 }
