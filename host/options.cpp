@@ -11,7 +11,7 @@ namespace veldrin_host {
 namespace {
 
 enum CommandMask : unsigned { kForCalendar = 1, kForCalendar1 = 2, kForBoth = 3 };
-enum class Takes { Nothing, Value };
+enum class Takes { Nothing, Value, NonEmptyValue };
 
 struct OptionRule {
   std::string_view name;
@@ -22,8 +22,15 @@ struct OptionRule {
 
 unsigned MaskOf(Command command) { return command == Command::Calendar ? kForCalendar : kForCalendar1; }
 
-cwrun::Status NonEmpty(std::string_view name, std::string_view value) {
-  if (value.empty()) return cwrun::Failure(std::string(name) + " needs a non-empty value");
+template <std::optional<std::string> Options::*text>
+cwrun::Status StoreText(Options& options, std::string_view value) {
+  options.*text = std::string(value);
+  return cwrun::Success();
+}
+
+template <bool Options::*flag>
+cwrun::Status SetFlag(Options& options, std::string_view) {
+  options.*flag = true;
   return cwrun::Success();
 }
 
@@ -48,34 +55,14 @@ cwrun::Status ApplyScale(Options& options, std::string_view value) {
 
 constexpr std::array kOptionTable{
     OptionRule{"--date", Takes::Value, kForBoth, ApplyDate},
-    OptionRule{"--title", Takes::Value, kForCalendar,
-               [](Options& o, std::string_view v) { o.title = std::string(v); return cwrun::Success(); }},
-    OptionRule{"--marks", Takes::Value, kForCalendar,
-               [](Options& o, std::string_view v) { o.marks = std::string(v); return cwrun::Success(); }},
-    OptionRule{"--ini", Takes::Value, kForCalendar1,
-               [](Options& o, std::string_view v) {
-                 auto status = NonEmpty("--ini", v);
-                 if (status) o.iniFile = std::string(v);
-                 return status;
-               }},
-    OptionRule{"--events", Takes::Value, kForBoth,
-               [](Options& o, std::string_view v) { o.events = std::string(v); return cwrun::Success(); }},
-    OptionRule{"--report", Takes::Nothing, kForBoth,
-               [](Options& o, std::string_view) { o.report = true; return cwrun::Success(); }},
-    OptionRule{"--clipboard", Takes::Nothing, kForCalendar,
-               [](Options& o, std::string_view) { o.clipboard = true; return cwrun::Success(); }},
-    OptionRule{"--format", Takes::Value, kForBoth,
-               [](Options& o, std::string_view v) {
-                 auto status = NonEmpty("--format", v);
-                 if (status) o.format = std::string(v);
-                 return status;
-               }},
-    OptionRule{"--snapshot", Takes::Value, kForBoth,
-               [](Options& o, std::string_view v) {
-                 auto status = NonEmpty("--snapshot", v);
-                 if (status) o.snapshot = std::string(v);
-                 return status;
-               }},
+    OptionRule{"--title", Takes::Value, kForCalendar, StoreText<&Options::title>},
+    OptionRule{"--marks", Takes::Value, kForCalendar, StoreText<&Options::marks>},
+    OptionRule{"--ini", Takes::NonEmptyValue, kForCalendar1, StoreText<&Options::iniFile>},
+    OptionRule{"--events", Takes::Value, kForBoth, StoreText<&Options::events>},
+    OptionRule{"--report", Takes::Nothing, kForBoth, SetFlag<&Options::report>},
+    OptionRule{"--clipboard", Takes::Nothing, kForCalendar, SetFlag<&Options::clipboard>},
+    OptionRule{"--format", Takes::NonEmptyValue, kForBoth, StoreText<&Options::format>},
+    OptionRule{"--snapshot", Takes::NonEmptyValue, kForBoth, StoreText<&Options::snapshot>},
     OptionRule{"--scale", Takes::Value, kForBoth, ApplyScale},
 };
 
@@ -159,6 +146,9 @@ cwrun::Result<Options> ParseOptions(std::span<const std::string> arguments) {
       value = arguments[++i];
     } else {
       return cwrun::Failure(std::string(rule->name) + " needs a value");
+    }
+    if (rule->takes == Takes::NonEmptyValue && value.empty()) {
+      return cwrun::Failure(std::string(rule->name) + " needs a non-empty value");
     }
     if (auto applied = rule->apply(options, value); !applied) return cwrun::Failure(applied.Reason());
   }
