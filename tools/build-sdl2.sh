@@ -75,9 +75,8 @@ cmake --build "$directory/build" -j "$(nproc)" >>"$directory/build.log" 2>&1 ||
 cmake --install "$directory/build" >>"$directory/build.log" 2>&1 || give_up "SDL2 did not install"
 # The add-on libraries' headers include "SDL.h" from their own directory;
 # beside this build's headers they see this build's configuration.
-for header in SDL_ttf.h SDL_image.h; do
-  cp "/usr/include/SDL2/$header" "$prefix/include/SDL2/$header"
-done
+cp "$(pkg-config --variable=includedir SDL2_ttf)/SDL2/SDL_ttf.h" \
+   "$(pkg-config --variable=includedir SDL2_image)/SDL2/SDL_image.h" "$prefix/include/SDL2/"
 echo "$version" >"$prefix/.version"
 rm -rf "$directory/build" "$directory/source" "$apt_dir"
 note "SDL2 $version is in $prefix"
