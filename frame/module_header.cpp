@@ -1,6 +1,7 @@
 // What the loader stand-in reads from the library: resident name, heap, entry,
 // segments with their fix-ups, code entries, exports and resources.
 #include "runtime/module_header.h"
+#include "runtime/loader.h"
 
 #include "frame/data_segment.h"
 #include "frame/entry.h"
@@ -42,3 +43,13 @@ extern "C" __attribute__((visibility("default"))) const cwrun::ModuleHeader CWRU
     .resources = veldrin::kWindowResources,
     .resourceCount = static_cast<uint16_t>(veldrin::kWindowResourceCount),
 };
+
+namespace {
+
+// A host linked with the library never calls the runtime's loader: the library
+// announces itself when the system loader maps it, and is started exactly as
+// that loader would start it. Defined after the header, which is initialised
+// first in this file.
+[[maybe_unused]] const bool kAnnounced = (cwrun::StartSystemLoadedModule(CWRUN_MODULE_HEADER), true);
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "host/run.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include "host/clipboard.h"
@@ -9,6 +10,7 @@
 #include "host/output.h"
 #include "host/prepare.h"
 #include "host/screen.h"
+#include "runtime/dialog_call.h"
 #include "runtime/driver.h"
 #include "runtime/dump.h"
 #include "runtime/handover.h"
@@ -107,6 +109,8 @@ int RunDialog(PreparedRun& run, Streams streams) {
   if (scriptDriver && !scriptDriver->LastError().empty()) {
     return Refuse(streams.err, "script " + scriptDriver->LastError());
   }
+  // The user chose nothing only when the dialog did not end for another reason.
+  if (result == cwrun::kNoDate && !cwrun::CallError().empty()) return Refuse(streams.err, cwrun::CallError());
   return CopyHandedOverText(run, PrintResult(options, result, streams), streams);
 }
 
@@ -125,7 +129,11 @@ int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
     case Action::Run:
       break;
   }
-  auto prepared = PrepareRun(std::move(parsed).Value(), streams.in);
+  Options options = std::move(parsed).Value();
+  // The same script language drives any host's dialogs from the environment.
+  if (const char* events = std::getenv(cwrun::kEventsVariable); !options.events && events != nullptr && *events != '\0')
+    options.events = events;
+  auto prepared = PrepareRun(std::move(options), streams.in);
   if (!prepared) return Refuse(streams.err, prepared.Reason());
   return RunDialog(prepared.Value(), streams);
 }

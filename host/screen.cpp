@@ -15,15 +15,6 @@ std::string Named(const char* variable) {
 
 constexpr const char* kUseEvents = "; use --events SCRIPT to run the dialog without a screen";
 
-// Left to itself SDL falls back to an off-screen driver when the named display
-// cannot be opened, and the dialog would wait, unseen, for input that never
-// comes. Only the displays that are named may serve, unless the user chose.
-void KeepToNamedDisplays(bool x11, bool wayland) {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
-  const char* drivers = x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland";
-  setenv("SDL_VIDEODRIVER", drivers, 1);
-}
-
 }  // namespace
 
 cwrun::Result<cwrun::Driver*> OpenScreen() {
@@ -32,7 +23,6 @@ cwrun::Result<cwrun::Driver*> OpenScreen() {
   if (x11.empty() && wayland.empty()) {
     return cwrun::Failure(std::string("no display: DISPLAY and WAYLAND_DISPLAY are unset") + kUseEvents);
   }
-  KeepToNamedDisplays(!x11.empty(), !wayland.empty());
   auto driver = cwrun::OpenScreenDriver();
   if (!driver) {
     const std::string named = !x11.empty() ? "DISPLAY=" + x11 : "WAYLAND_DISPLAY=" + wayland;

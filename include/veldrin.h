@@ -1,7 +1,17 @@
 #ifndef VELDRIN_H
 #define VELDRIN_H
 /* VELDRIN: two modal date-picker dialogs. Dates are standard dates: day
- * numbers with 1 = Monday 1 January of year 1, 0 = no date. */
+ * numbers with 1 = Monday 1 January of year 1, 0 = no date.
+ *
+ * Link with $(pkg-config --cflags --libs veldrin) or CMake's Veldrin::veldrin
+ * and call the dialogs directly; cwrun.h says what drives them and, through
+ * cwrun_last_error(), why a call returned 0 without the user's choice.
+ *
+ * Threads: a dialog runs on its caller's thread until its window closes. One
+ * dialog is open at a time in the process: a call from another thread while
+ * one is open returns 0 at once, and cwrun_last_error() on that thread says
+ * "another dialog is open on another thread". A call from the thread that has
+ * the dialog open (from a callback of that dialog) opens a dialog above it. */
 #include <stddef.h>
 #include <stdint.h>
 

@@ -1,21 +1,22 @@
-// The C interface of include/cwrun.h over the loader and the drivers.
+// The C interface of include/cwrun.h over the loader and the drivers. No
+// exception leaves it, and none of it runs while another thread has a dialog open.
 #include "cwrun.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "runtime/dialog_call.h"
 #include "runtime/driver.h"
 #include "runtime/handover.h"
 #include "runtime/loader.h"
 #include "runtime/screen/screen_driver.h"
 #include "runtime/script.h"
-
-#include <dlfcn.h>
-
-#include <filesystem>
 
 struct CwrunModule {
   cwrun::Module* module;
@@ -40,9 +41,25 @@ std::unique_ptr<cwrun::ScriptDriver>& ActiveScript() {
   return script;
 }
 
-std::optional<std::string>& HandedOver() {
-  static std::optional<std::string> text;
-  return text;
+// Runs one call of the interface: -1 (or its failure value) with the reason
+// written when another thread has a dialog open or anything throws.
+template <class Value, class Call>
+Value Guarded(Value failed, char* error, size_t errorSize, Call&& call) noexcept {
+  try {
+    cwrun::DialogAdmission admission;
+    if (!admission.Admitted()) {
+      WriteError(error, errorSize, cwrun::kAnotherThreadsDialog);
+      return failed;
+    }
+    return call();
+  } catch (const std::bad_alloc&) {
+    WriteError(error, errorSize, "out of memory");
+  } catch (const std::exception& failure) {
+    WriteError(error, errorSize, failure.what());
+  } catch (...) {
+    WriteError(error, errorSize, "unexpected failure");
+  }
+  return failed;
 }
 
 }  // namespace
@@ -50,12 +67,28 @@ std::optional<std::string>& HandedOver() {
 extern "C" {
 
 CwrunModule* cwrun_load_module(const char* path, char* error, size_t errorSize) {
-  auto loaded = cwrun::LoadModule(path != nullptr ? std::string(path) : LibraryBesideRuntime());
-  if (!loaded) {
-    WriteError(error, errorSize, loaded.Reason());
-    return nullptr;
-  }
-  return new CwrunModule{loaded.Value()};
+  return Guarded<CwrunModule*>(nullptr, error, errorSize, [&]() -> CwrunModule* {
+    auto loaded = cwrun::LoadModule(path != nullptr ? std::string(path) : LibraryBesideRuntime());
+    if (!loaded) {
+      WriteError(error, errorSize, loaded.Reason());
+      return nullptr;
+    }
+    try {
+      return new CwrunModule{loaded.Value()};
+    } catch (...) {
+      cwrun::FreeModule(loaded.Value());
+      throw;
+    }
+  });
+}
+
+void cwrun_free_module(CwrunModule* module) {
+  if (module == nullptr) return;
+  Guarded(0, nullptr, 0, [&] {
+    cwrun::FreeModule(module->module);
+    delete module;
+    return 0;
+  });
 }
 
 void* cwrun_get_proc_address(const CwrunModule* module, const char* name) {
@@ -69,34 +102,54 @@ void* cwrun_get_proc_ordinal(const CwrunModule* module, unsigned ordinal) {
 }
 
 int cwrun_use_script(const char* script, char* error, size_t errorSize) {
-  auto parsed = cwrun::ParseScript(script != nullptr ? script : "");
-  if (!parsed) {
-    WriteError(error, errorSize, parsed.Reason());
-    return -1;
-  }
-  auto& active = ActiveScript();
-  cwrun::SetDriver(nullptr);
-  active = std::make_unique<cwrun::ScriptDriver>(std::move(parsed).Value(), std::cout);
-  cwrun::SetDriver(active->AsDriver());
-  cwrun::ClearHandedOverText();
-  return 0;
+  return Guarded(-1, error, errorSize, [&] {
+    auto parsed = cwrun::ParseScript(script != nullptr ? script : "");
+    if (!parsed) {
+      WriteError(error, errorSize, parsed.Reason());
+      return -1;
+    }
+    auto& active = ActiveScript();
+    cwrun::SetDriver(nullptr);
+    active = std::make_unique<cwrun::ScriptDriver>(std::move(parsed).Value(), std::cout);
+    cwrun::SetDriver(active->AsDriver());
+    cwrun::ClearHandedOverText();
+    return 0;
+  });
 }
 
 int cwrun_use_screen(char* error, size_t errorSize) {
-  auto screen = cwrun::OpenScreenDriver();
-  if (!screen) {
-    WriteError(error, errorSize, screen.Reason());
-    return -1;
-  }
-  cwrun::SetDriver(screen.Value());
-  ActiveScript().reset();
-  cwrun::ClearHandedOverText();
-  return 0;
+  return Guarded(-1, error, errorSize, [&] {
+    auto screen = cwrun::OpenScreenDriver();
+    if (!screen) {
+      WriteError(error, errorSize, screen.Reason());
+      return -1;
+    }
+    cwrun::SetDriver(screen.Value());
+    ActiveScript().reset();
+    cwrun::ClearHandedOverText();
+    return 0;
+  });
+}
+
+int cwrun_use_default_driver(void) {
+  return Guarded(-1, nullptr, 0, [&] {
+    cwrun::UseDefaultDriver();
+    ActiveScript().reset();
+    return 0;
+  });
 }
 
 const char* cwrun_handed_over_text(void) {
-  HandedOver() = cwrun::LastHandedOverText();
-  return HandedOver() ? HandedOver()->c_str() : nullptr;
+  // Per thread, so that one thread's text is not replaced while it reads it.
+  thread_local std::optional<std::string> handedOver;
+  try {
+    handedOver = cwrun::LastHandedOverText();
+  } catch (...) {
+    handedOver.reset();
+  }
+  return handedOver ? handedOver->c_str() : nullptr;
 }
+
+const char* cwrun_last_error(void) { return cwrun::CallError().c_str(); }
 
 }  // extern "C"

@@ -23,6 +23,12 @@ struct Driver {
 // The driver that windows opened from now on use; null means headless with no
 // input (the loop gets a close request at once).
 void SetDriver(Driver* driver);
+// Until a host chooses, windows get the default driver: the script in
+// $VELDRIN_EVENTS when it is set, else the screen when a display is named,
+// else none (and the call's error says why).
+void UseDefaultDriver();
 Driver* CurrentDriver();
+
+inline constexpr const char* kEventsVariable = "VELDRIN_EVENTS";
 
 }  // namespace cwrun

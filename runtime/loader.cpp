@@ -24,6 +24,10 @@ std::vector<ModuleResource>& Resources() {
 
 uint64_t gResourceGeneration = 0;
 
+// Set while LoadModule has the library open: the library's own load-time
+// announcement is then this load, which runs its entry with the options given.
+thread_local bool tLoadingModule = false;
+
 std::string DlError() {
   const char* reason = dlerror();
   return reason != nullptr ? reason : "unknown reason";
@@ -197,7 +201,9 @@ Result<Module*> Load(void* handle, const ModuleHeader& header, const std::string
 
 Result<Module*> LoadModule(const std::string& path, const LoadOptions& options) {
   dlerror();
+  tLoadingModule = true;
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  tLoadingModule = false;
   if (handle == nullptr) return Failure("cannot open " + path + ": " + DlError());
   dlerror();
   const auto* header = static_cast<const ModuleHeader*>(dlsym(handle, kModuleHeaderSymbol));
@@ -220,6 +226,13 @@ Result<Module*> LoadLinkedModule(const ModuleHeader& header, const LoadOptions& 
     return loaded;
   }
   return Load(nullptr, header, header.residentName != nullptr ? header.residentName : "a linked module", options);
+}
+
+void StartSystemLoadedModule(const ModuleHeader& header) {
+  if (tLoadingModule) return;
+  // Nothing is there to report to: a module that cannot start has no window
+  // definitions, which its first dialog call then says.
+  (void)LoadLinkedModule(header);
 }
 
 void FreeModule(Module* module) {

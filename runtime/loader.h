@@ -40,7 +40,12 @@ Result<Module*> LoadModule(const std::string& path, const LoadOptions& options =
 // A module whose header is linked into the program: loaded the same way, but
 // without dlopen (its Module has no handle).
 Result<Module*> LoadLinkedModule(const ModuleHeader& header, const LoadOptions& options = {});
-void FreeModule(Module* module);  // tests only: the library itself does nothing at unload
+// The library announces itself when the system loader maps it (a host linked
+// with it): it is loaded as a linked module, unless LoadModule is opening it.
+void StartSystemLoadedModule(const ModuleHeader& header);
+// One use less; at none the module's resources and selectors go and the
+// library is closed. The library itself does nothing at unload.
+void FreeModule(Module* module);
 void* GetProcAddress(const Module& module, uint16_t ordinal);
 void* GetProcAddress(const Module& module, std::string_view name);
 

@@ -2,6 +2,7 @@
 // wait; dumps and snapshots are done on the way to it.
 #include <ostream>
 
+#include "runtime/dialog_call.h"
 #include "runtime/dump.h"
 #include "runtime/input.h"
 #include "runtime/render.h"
@@ -36,6 +37,7 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
     const auto missing = [&](std::string_view what) {
       driver.error_ = where() + "no " + std::string(what) + " " + std::to_string(step.control);
       driver.failed_ = true;
+      SetCallError("script " + driver.error_);
       return WaitResult::Failed;
     };
     switch (step.kind) {

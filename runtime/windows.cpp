@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/dialog_call.h"
 #include "runtime/driver.h"
 #include "runtime/loader.h"
 #include "runtime/module_header.h"
@@ -200,7 +201,7 @@ Result<const WindowDefinition*> FindDefinition(std::string_view moduleKey, std::
     failure = window.Reason();
   }
   if (failure) return Failure("window " + std::string(windowKey) + " of module " + std::string(moduleKey) + ": " + *failure);
-  return Failure("no window definitions for module " + std::string(moduleKey));
+  return Failure("no window definitions for module " + std::string(moduleKey) + " (the library is not loaded)");
 }
 
 Result<std::unique_ptr<Window>> BuildWindow(const WindowDefinition& definition,
@@ -255,11 +256,13 @@ WindowReference OpenWindow(std::string_view moduleKey, std::string_view windowKe
   auto definition = FindDefinition(moduleKey, windowKey);
   if (!definition) {
     registry.lastError = definition.Reason();
+    SetCallError("cannot open the window: " + registry.lastError);
     return 0;
   }
   auto window = BuildWindow(*definition.Value(), variables);
   if (!window) {
     registry.lastError = window.Reason();
+    SetCallError("cannot open the window: " + registry.lastError);
     return 0;
   }
   window.Value()->reference = FreeReference(registry);

@@ -1,12 +1,10 @@
 #include "runtime/screen/screen_driver.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "runtime/dump.h"
@@ -16,6 +14,8 @@
 #include "runtime/render/icons.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
+#include "runtime/screen/x11_guard.h"
+#include "runtime/dialog_call.h"
 
 namespace cwrun {
 namespace {
@@ -23,6 +23,7 @@ namespace {
 // A spin arrow held down steps again after a pause, then steadily.
 constexpr Uint64 kRepeatDelayMs = 400;
 constexpr Uint64 kRepeatIntervalMs = 80;
+constexpr int kConnectionCheckMs = 500;
 
 struct HeldArrow {
   ControlNumber spin = 0;  // 0: none held
@@ -46,83 +47,58 @@ struct Screen {
 
 Screen& TheScreen();
 
-// Sets an environment variable for the length of SDL's video start-up, unless
-// the user has set it.
-struct StartupDefault {
-  const char* name;
-  bool applied = false;
-  StartupDefault(const char* variable, const char* value) : name(variable) {
-    if (std::getenv(name) != nullptr) return;
-    applied = setenv(name, value, 1) == 0;
-  }
-  ~StartupDefault() {
-    if (applied) unsetenv(name);
-  }
-  StartupDefault(const StartupDefault&) = delete;
-  StartupDefault& operator=(const StartupDefault&) = delete;
-};
-
-// Without a session bus address and without a bus at its usual place, libdbus
-// forks and searches PATH for a launcher, on every start; SDL would use the
-// bus only for input methods and to keep the screen saver off, which a dialog
-// does not need.
-bool SessionBusFindable() {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
-  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtimeDir || !*runtimeDir) return false;
-  struct stat bus{};
-  return stat((std::string(runtimeDir) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+bool DisplayNamedIn(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
 }
 
-// Variables set for SDL's start-up. Fontconfig starts at the same time and
-// reads the environment, so they are taken back once it is done.
-struct StartupEnvironment {
-  std::optional<StartupDefault> compose, noBus;
-};
-StartupEnvironment gStartupEnvironment;
-
-void RestoreEnvironment() {
-  gStartupEnvironment.compose.reset();
-  gStartupEnvironment.noBus.reset();
+// Left to itself SDL falls back to an off-screen driver when the named display
+// cannot be opened, and the dialog would wait, unseen, for input that never
+// comes. Only the displays that are named may serve, unless the user chose
+// (SDL_VIDEODRIVER outranks a hint).
+void KeepToNamedDisplays() {
+  const bool x11 = DisplayNamedIn("DISPLAY"), wayland = DisplayNamedIn("WAYLAND_DISPLAY");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
 }
 
 int InitVideo() {
-  // The X input method reads the locale's whole compose table when it opens,
-  // which is most of the time SDL takes to start. The dialogs take no composed
-  // text (text input is off), so the table is left empty unless the user names one.
-  gStartupEnvironment.compose.emplace("XCOMPOSEFILE", "/dev/null");
-  if (!SessionBusFindable()) gStartupEnvironment.noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  KeepToNamedDisplays();
   // Fontconfig reads its configuration while SDL starts and the window is
   // read; the first font waits for it.
-  const bool fontsAhead = StartFontsAhead(RestoreEnvironment);
-  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  if (!fontsAhead) {
-    RestoreEnvironment();
-  } else if (result != 0) {
-    StartFonts();  // takes the environment back
-  }
-  return result;
+  StartFontsAhead(nullptr);
+  return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Video starts once. SDL keeps connections to the display that nothing here
+// can reach, and closing one whose server is gone ends the process; so once
+// the display is lost, the screen stays closed for the rest of the process.
+struct VideoState {
+  bool started = false;
+  std::string lost;
+};
+VideoState gVideo;
+
 Result<Done> StartVideo() {
-  static std::string failure = [] {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The close box is a close request of the window; only a signal or the
-    // session's end quits.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (InitVideo() != 0) return std::string(SDL_GetError());
-    SDL_StopTextInput();  // keys arrive as keys; no input method
-    return std::string();
-  }();
-  if (!failure.empty()) return Failure("cannot open the display: " + failure);
+  if (!gVideo.lost.empty()) return Failure(gVideo.lost + "; the screen cannot be opened again in this process");
+  if (gVideo.started) return Success();
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The close box is a close request of the window; only a signal or the
+  // session's end quits.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (InitVideo() != 0) return Failure(std::string("cannot open the display: ") + SDL_GetError());
+  SDL_StopTextInput();  // keys arrive as keys; no input method
+  gVideo.started = true;
   return Success();
 }
 
 std::string TitleOf(const Window& window) { return window.title ? Cp1252ToUtf8(*window.title) : std::string(); }
 
 void Forget(Screen& screen) {
-  if (screen.sdlWindow) SDL_DestroyWindow(screen.sdlWindow);
+  if (screen.sdlWindow) {
+    PrepareDestroyAfterFailure();
+    SDL_DestroyWindow(screen.sdlWindow);
+  }
   screen.sdlWindow = nullptr;
   screen.shown = nullptr;
   screen.drawn = false;
@@ -176,8 +152,9 @@ void Attach(void* self, Window& window) {
   Screen& screen = *static_cast<Screen*>(self);
   if (screen.shown == &window && screen.sdlWindow) return;
   Forget(screen);
-  if (!StartVideo()) {
+  if (Status started = StartVideo(); !started) {
     screen.failed = true;
+    SetCallError(started.Reason());
     return;
   }
   const PixelSize size = RenderedSize(window);
@@ -187,8 +164,10 @@ void Attach(void* self, Window& window) {
                                       ScreenPosition(window.y, units.y), size.width, size.height, SDL_WINDOW_HIDDEN);
   if (!screen.sdlWindow) {
     screen.failed = true;
+    SetCallError(std::string("cannot open the window: ") + SDL_GetError());
     return;
   }
+  GuardX11Connection(screen.sdlWindow);
   if (window.iconFile)
     if (SDL_Surface* icon = LoadIconImage(*window.iconFile)) SDL_SetWindowIcon(screen.sdlWindow, icon);
   // The procedure prepares its controls after it activates the window; the
@@ -286,12 +265,14 @@ bool RepeatHeldArrow(Screen& screen, Window& window) {
 WaitResult Wait(void* self, Window& window) {
   Screen& screen = *static_cast<Screen*>(self);
   if (!screen.failed && (screen.shown != &window || !screen.sdlWindow)) Attach(self, window);
-  while (!screen.failed) {
+  while (!screen.failed && X11Failure().empty()) {
     if (!Present(screen, window, false)) {
       screen.failed = true;
       break;
     }
-    int timeout = -1;
+    // Xlib learns that its server went away only when it reads, so the wait
+    // looks in now and then.
+    int timeout = kConnectionCheckMs;
     if (screen.held.spin != 0) {
       const Uint64 now = SDL_GetTicks64();
       timeout = screen.held.nextAt > now ? static_cast<int>(screen.held.nextAt - now) : 0;
@@ -299,11 +280,15 @@ WaitResult Wait(void* self, Window& window) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) == 1) {
       if (HandleEvent(screen, window, event)) return WaitResult::Input;
-    } else if (timeout < 0) {
-      screen.failed = true;  // waiting without a time limit fails only when the display is gone
     } else if (RepeatHeldArrow(screen, window)) {
       return WaitResult::Input;
     }
+  }
+  if (!X11Failure().empty()) {
+    SetCallError(X11Failure());
+    if (X11ConnectionLost()) gVideo.lost = X11Failure();
+  } else {
+    SetCallError("the display stopped serving the window");
   }
   Forget(screen);
   return WaitResult::Failed;
@@ -318,15 +303,9 @@ Screen& TheScreen() {
   return *screen;
 }
 
-bool DisplayNamed() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
 }  // namespace
 
-bool DisplayAvailable() { return DisplayNamed() && StartVideo().Ok(); }
+bool DisplayNamed() { return DisplayNamedIn("DISPLAY") || DisplayNamedIn("WAYLAND_DISPLAY"); }
 
 Result<Driver*> OpenScreenDriver() {
   if (!DisplayNamed()) return Failure("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");

@@ -8,9 +8,8 @@
 
 namespace cwrun {
 
-// True when a display is named (DISPLAY or WAYLAND_DISPLAY) and SDL can show
-// windows on it.
-bool DisplayAvailable();
+// True when DISPLAY or WAYLAND_DISPLAY names a display.
+bool DisplayNamed();
 
 // The one screen driver of the process (SDL has one video subsystem); it lives
 // until the process ends. Fails, saying why, when there is no display.
