@@ -18,6 +18,7 @@ int main(int argc, char **argv) {
                          : cwrun_use_screen(error, sizeof error);
   if (driven != 0) {
     fprintf(stderr, "host: %s\n", error);
+    cwrun_free_module(library);
     return 2;
   }
 
@@ -37,9 +38,11 @@ int main(int argc, char **argv) {
 
   if (argc > 2 && cwrun_use_script(argv[2], error, sizeof error) != 0) {
     fprintf(stderr, "host: %s\n", error);
+    cwrun_free_module(library);
     return 2;
   }
   printf("CALENDAR1: %d\n", calendar1(chosen));
   printf("request=%d response=%d\n", *request, *response);
+  cwrun_free_module(library);
   return 0;
 }

@@ -27,9 +27,13 @@ int main(int argc, char** argv) {
   int32_t chosen = calendar(0, title.data(), title.size(), marks.data(), marks.size());
   const char* text = cwrun_handed_over_text();
   std::printf("CALENDAR: %d (%s)\n", chosen, text != nullptr ? text : "nothing chosen");
-  if (argc > 2 && cwrun_use_script(argv[2], error, sizeof error) != 0) return 2;
+  if (argc > 2 && cwrun_use_script(argv[2], error, sizeof error) != 0) {
+    cwrun_free_module(library);
+    return 2;
+  }
   std::printf("CALENDAR1: %d\n", calendar1(chosen));
   *response = chosen;
   std::printf("response=%d\n", *response);
+  cwrun_free_module(library);
   return 0;
 }

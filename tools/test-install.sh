@@ -22,12 +22,40 @@ grep -qx 'CALENDAR: 739973 (Dec 23, 2026)' <<<"$out"
 grep -qx 'CALENDAR1: 739973' <<<"$out"
 grep -qx 'request=42 response=0' <<<"$out"
 
+# A host that includes the headers, links with pkg-config alone and calls the
+# dialogs directly: the library starts when the program does.
+cc -Wall -Wextra -Werror -o "$work/direct_c" "$source/examples/direct_host.c" $(pkg-config --cflags --libs veldrin)
+out=$(VELDRIN_EVENTS='key Right; key Enter; key Enter' "$work/direct_c")
+echo "$out"
+grep -qx 'CALENDAR: 739973' <<<"$out"
+grep -qx 'CALENDAR1: 739973' <<<"$out"
+out=$("$work/direct_c")
+echo "$out"
+grep -qx 'CALENDAR: 0 (no display (DISPLAY and WAYLAND_DISPLAY are unset) and no script (VELDRIN_EVENTS))' <<<"$out"
+
+# Both C hosts free what they took: LeakSanitizer finds nothing.
+if cc -fsanitize=address -o "$work/asan_probe" -x c - <<<'int main(void){return 0;}' 2>/dev/null; then
+  for example in host direct_host; do
+    cc -fsanitize=address -g -o "$work/${example}_asan" "$source/examples/$example.c" $(pkg-config --cflags --libs veldrin)
+  done
+  # fontconfig loses a few bytes of its own (tools/lsan-third-party.supp).
+  export LSAN_OPTIONS="suppressions=$source/tools/lsan-third-party.supp:print_suppressions=0"
+  export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
+  "$work/host_asan" 'key Right; key Enter' 'key Enter' >/dev/null
+  VELDRIN_EVENTS='key Enter; key Enter' "$work/direct_host_asan" >/dev/null
+  unset ASAN_OPTIONS LSAN_OPTIONS
+  echo "the C hosts are clean under LeakSanitizer"
+fi
+
 cmake -S "$source/examples" -B "$work/example-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/example-build" >/dev/null
 out=$("$work/example-build/host_cpp" 'key Esc' 'close')
 echo "$out"
 grep -qx 'CALENDAR: 0 (nothing chosen)' <<<"$out"
 grep -qx 'CALENDAR1: 0' <<<"$out"
+out=$(VELDRIN_EVENTS='key Home; key Enter; close' "$work/example-build/direct_host")
+grep -qx 'CALENDAR: 739972' <<<"$out"
+grep -qx 'CALENDAR1: 0 (nothing chosen)' <<<"$out"
 
 "$prefix/bin/veldrin" --version
 test "$("$prefix/bin/veldrin" calendar --events 'key Home; key Enter')" = 2026-12-22
