@@ -57,6 +57,11 @@ const ResultCase kResultCases[] = {
     {"YearSpinStopsAt1802", {1802, 5, 20}, "spin 3 up; key Enter", {1802, 5, 20}},
     {"YearSpinStopsAt2099", {2099, 5, 20}, "spin 3 down; key Enter", {2099, 5, 20}},
     {"YearSpinLeaves2099", {2099, 5, 20}, "spin 3 up; key Enter", {2098, 5, 20}},
+    // A year outside the spin's range: only the arrow that points into it moves it, to the nearest limit.
+    {"YearSpinUpFromBelowTheRangeDoesNothing", {1700, 5, 20}, "spin 3 up; key Enter", {1700, 5, 20}},
+    {"YearSpinDownFromBelowTheRangeGoesTo1802", {1700, 5, 20}, "spin 3 down; key Enter", {1802, 5, 20}},
+    {"YearSpinDownFromAboveTheRangeDoesNothing", {2500, 5, 20}, "spin 3 down; key Enter", {2500, 5, 20}},
+    {"YearSpinUpFromAboveTheRangeGoesTo2099", {2500, 5, 20}, "spin 3 up; key Enter", {2099, 5, 20}},
     {"MonthSpinUpLowersMonth", {2026, 5, 20}, "spin 5 up; key Enter", {2026, 4, 20}},
     {"MonthSpinThroughZero", {2026, 1, 15}, "spin 5 up; key Enter", {2025, 12, 15}},
     {"MonthSpinThroughThirteen", {2026, 12, 15}, "spin 5 down; key Enter", {2027, 1, 15}},

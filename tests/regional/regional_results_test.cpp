@@ -59,6 +59,11 @@ const ResultCase kResultCases[] = {
     {"YearSpinDown", {2026, 5, 20}, "spin 5 down; click 95", {2025, 5, 20}},
     {"YearSpinStopsAt2099", {2099, 5, 20}, "spin 5 up; click 95", {2099, 5, 20}},
     {"YearSpinStopsAt1800", {1800, 5, 20}, "spin 5 down; click 95", {1800, 5, 20}},
+    // A year outside the spin's range: only the arrow that points into it moves it, to the nearest limit.
+    {"YearSpinUpFromBeyond2099DoesNothing", {2099, 12, 20}, "spin 7 up; spin 5 up; click 95", {2100, 1, 20}},
+    {"YearSpinDownFromBeyond2099GoesTo2099", {2099, 12, 20}, "spin 7 up; spin 5 down; click 95", {2099, 1, 20}},
+    {"YearSpinDownFromBelow1800DoesNothing", {1700, 5, 20}, "spin 5 down; click 95", {1700, 5, 20}},
+    {"YearSpinUpFromBelow1800GoesTo1800", {1700, 5, 20}, "spin 5 up; click 95", {1800, 5, 20}},
     {"MonthCarryBeyond2099", {2099, 12, 20}, "spin 7 up; click 95", {2100, 1, 20}},
     {"MonthCarryBelow1800", {1800, 1, 20}, "spin 7 down; click 95", {1799, 12, 20}},
     {"The31stSpunIntoFebruary", {2026, 1, 31}, "spin 7 up; click 95", {2026, 2, 28}},
