@@ -177,6 +177,30 @@ TEST(CalendarDisplay, MovesRedrawTheMonth) {
   EXPECT_EQ(dumps[2].Control(5).text, "1");
 }
 
+// Once a typed or spun month is carried, both spins show the carried values,
+// even when those equal what they showed before the typing.
+TEST(CalendarDisplay, SpinsShowTheCarriedMonthAndYear) {
+  const struct {
+    int32_t year, month, day;
+    const char* script;
+    const char* caption;
+    const char* shownYear;
+    const char* shownMonth;
+  } cases[] = {
+      {1900, 10, 30, "type 5 13; type 5 13; dump", "January, 1902", "1902", "1"},
+      {1900, 2, 15, "type 5 0; type 5 0; dump", "December, 1898", "1898", "12"},
+      {2026, 12, 15, "spin 5 down; type 5 13; dump", "January, 2028", "2028", "1"},
+      {2026, 1, 15, "spin 5 up; type 5 0; dump", "December, 2024", "2024", "12"},
+  };
+  for (const auto& c : cases) {
+    const auto dumps = Dumps(StartingOn(Date(c.year, c.month, c.day)), c.script);
+    ASSERT_EQ(dumps.size(), 1u) << c.script;
+    EXPECT_EQ(dumps[0].Control(1).text, c.caption) << c.script;
+    EXPECT_EQ(dumps[0].Control(3).text, c.shownYear) << c.script;
+    EXPECT_EQ(dumps[0].Control(5).text, c.shownMonth) << c.script;
+  }
+}
+
 TEST(CalendarDisplay, TodayShowsTodaysMonth) {
   const auto dumps = Dumps(StartingOn(Date(2026, 8, 5)), "click 95; dump");
   ASSERT_EQ(dumps.size(), 1u);
