@@ -1,5 +1,4 @@
 // CALENDAR: start-up, one event loop, and the exits.
-#include <algorithm>
 #include <array>
 
 #include "calendar/calendar_call.h"
@@ -156,7 +155,7 @@ CalendarCall::Pass CalendarCall::RunKeyAction() {
 // The calendar ends at 1 January 1 and 31 December 9999: a move past either
 // end stays on it rather than leaving the dates that can be shown.
 void CalendarCall::MoveCurrentDate(int32_t days) {
-  CurrentDate = std::clamp(CurrentDate + days, cwrun::kFirstDate, cwrun::kLastDate);
+  CurrentDate = cwrun::NearestDateInRange(CurrentDate + days);
   ShowMonth();
 }
 

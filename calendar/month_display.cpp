@@ -82,7 +82,10 @@ void CalendarCall::NormaliseMonthYear() {
     Record.ShownMonth = 12;
     Record.ShownYear = Record.ShownYear - 1;
   }
-  CurrentDate = cwrun::MakeDate(Record.ShownMonth, cwrun::DayOf(CurrentDate), Record.ShownYear);
+  // A carry past year 1 or 9999 keeps the date: MakeDate would clamp the year
+  // and so jump eleven months the other way.
+  if (cwrun::IsYearInRange(Record.ShownYear))
+    CurrentDate = cwrun::MakeDate(Record.ShownMonth, cwrun::DayOf(CurrentDate), Record.ShownYear);
   ShowMonth();
 }
 

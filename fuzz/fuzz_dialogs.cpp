@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     result = gCalendar(start, kTitle, sizeof kTitle - 1, kMarks, sizeof kMarks - 1);
   }
   cwrun::SetDriver(nullptr);
-  // An out-of-range start comes back unchanged from Close or an untouched Select.
+  // Only CALENDAR1's Close gives an out-of-range start back, unchanged.
   if (!IsWithinYears(result) && result != start) {
     std::fprintf(stderr, "fuzz_dialogs: a call returned %d\n", result);
     std::abort();

@@ -36,12 +36,13 @@ Options:
                      handover=TEXT, one a line, instead of the plain date
   --format FMT       how the plain date is printed, in strftime form (%A the
                      weekday, %d the day, ...); default YYYY-MM-DD
-  --clipboard        calendar only: also put the chosen date's long form (the
-                     text the dialog hands over) on the clipboard, through
-                     wl-copy ($WAYLAND_DISPLAY) or xclip or xsel ($DISPLAY);
-                     one of them and a display must be there before the
-                     dialog opens. Should the tool fail afterwards, the date
-                     is still printed, and the failure gives status 2
+  --clipboard        calendar only: also put the chosen date's short form
+                     ("Dec 22, 2026", the text the dialog hands over) on the
+                     clipboard, through wl-copy ($WAYLAND_DISPLAY) or xclip
+                     or xsel ($DISPLAY); one of them and a display must be
+                     there before the dialog opens. Should the tool fail
+                     afterwards, the date is still printed, and the failure
+                     gives status 2
   --snapshot FILE.png
                      write what the window shows as PNG when the dialog ends
   --scale N          pixel scale of dialog units, 1..8 (default: from the
@@ -49,6 +50,27 @@ Options:
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.
+
+Keys and spins:
+  calendar           arrows move by a day or a week, Page Up and Page Down by
+                     a month, Ctrl+Page Up to the next year and Ctrl+Page Down
+                     to the previous one, keypad + and - by a day, Home to
+                     today. The year spin runs from 1802 to 2099 and the
+                     month spin from 0 to 13, 0 and 13 carrying into the year
+                     before or after. Their arrows run downward-is-later: the
+                     down arrow gives the next year or month, the up arrow
+                     the previous one. A typed value counts as soon as Tab or
+                     Enter accepts it
+  calendar1          the year spin runs from 1800 to 2099 and the month spin
+                     from 0 to 13, carried in the same way; the up arrow
+                     gives the next year or month. A value typed into a spin
+                     changes the date only at the next arrow press (or click
+                     on a day). Close gives back the starting date
+  both               from a year outside its spin's range (from --date or a
+                     carry) only the arrow that points into the range moves
+                     it, straight to the nearest limit. A day or week move
+                     stops on 0001-01-01 or 9999-12-31; a month or year move
+                     that would leave the years 1..9999 keeps the date
 
 Script steps, separated by ';' or newlines; '#' starts a comment that runs
 to the end of its line, steps after a ';' on that line included:

@@ -31,12 +31,18 @@ void RegionalCall::FillMonthGrid() {
   // The day number alone tells the neighbouring months apart: near the start
   // of the grid a day of the month before is at least 23, near its end a day
   // of the month after is at most 14.
+  // Before 1 January 1 and after 31 December 9999 a cell has no day at all.
   for (int32_t cell = 1; cell <= kRegionalCells; ++cell) {
     OutsideFlags[cell - 1] = 0;
-    DayTexts[cell - 1] = cwrun::DayOf(cellDate);
-    const int32_t dayNumber = DayTexts[cell - 1].AsNumber();
-    if (cell <= kLastLeadingCell && dayNumber > kMonthMiddle) OutsideFlags[cell - 1] = 1;
-    if (cell >= kFirstTrailingCell && dayNumber < kMonthMiddle) OutsideFlags[cell - 1] = 1;
+    if (cwrun::IsDateInRange(cellDate)) {
+      DayTexts[cell - 1] = cwrun::DayOf(cellDate);
+      const int32_t dayNumber = DayTexts[cell - 1].AsNumber();
+      if (cell <= kLastLeadingCell && dayNumber > kMonthMiddle) OutsideFlags[cell - 1] = 1;
+      if (cell >= kFirstTrailingCell && dayNumber < kMonthMiddle) OutsideFlags[cell - 1] = 1;
+    } else {
+      DayTexts[cell - 1].Clear();
+      OutsideFlags[cell - 1] = 1;
+    }
     if (cellDate == today) CellColours[cell - 1] = kTodayColour;
     cellDate = cellDate + 1;
   }

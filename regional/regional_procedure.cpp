@@ -39,7 +39,9 @@ int32_t RegionalCall::Run(cwrun::StandardDate startDate) {
   cwrun::SetResumePoint(Resume);
   FillMonthNames();
   if (StartDate == 0) StartDate = cwrun::TodayDate();
-  CurrentDate = StartDate;
+  // A start no calendar holds shows as the nearest date, and Select gives what
+  // is shown; Close still gives the start back as the host passed it.
+  CurrentDate = cwrun::NearestDateInRange(StartDate);
   ShownMonth = cwrun::MonthOf(CurrentDate);
   ShownYear = cwrun::YearOf(CurrentDate);
   cwrun::ActivateWindow(Window);
@@ -142,6 +144,12 @@ void RegionalCall::HandleMonthSpinChanged() {
   if (ShownMonth == 13) {
     ShownMonth = 1;
     ShownYear = ShownYear + 1;
+  }
+  // A carry past year 1 or 9999 keeps the date: MakeDate would clamp the year
+  // and so jump eleven months the other way.
+  if (!cwrun::IsYearInRange(ShownYear)) {
+    ShownMonth = cwrun::MonthOf(CurrentDate);
+    ShownYear = cwrun::YearOf(CurrentDate);
   }
   cwrun::RedisplayAll();
   CurrentDate = cwrun::MakeDate(ShownMonth, DayNumber, ShownYear);

@@ -46,10 +46,6 @@ constexpr int32_t MonthLength(int64_t year, int32_t month) noexcept {
   return month == 2 && LeapYear(year) ? 29 : kLengths[month - 1];
 }
 
-constexpr StandardDate ClampDate(StandardDate date) noexcept {
-  return std::clamp(date, kFirstDate, kLastDate);
-}
-
 static_assert(DaysFromCivil(1, 1, 1) == 1);
 static_assert(DaysFromCivil(1, 1, 1) % 7 == 1);        // a Monday
 static_assert(DaysFromCivil(2000, 1, 1) == 730120);
@@ -83,7 +79,7 @@ StandardDate MakeDate(int32_t month, int32_t day, int32_t year) noexcept {
 CivilDate CivilOf(StandardDate date) noexcept {
   thread_local StandardDate lastDate = kFirstDate;
   thread_local CivilDate lastCivil = CivilFromDays(kFirstDate);
-  date = ClampDate(date);
+  date = NearestDateInRange(date);
   if (date != lastDate) {
     lastCivil = CivilFromDays(date);
     lastDate = date;

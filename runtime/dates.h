@@ -14,6 +14,12 @@ constexpr int32_t kLastYear = 9999;
 constexpr StandardDate kFirstDate = 1;        // 1 January 1
 constexpr StandardDate kLastDate = 3652059;   // 31 December 9999
 
+constexpr bool IsYearInRange(int32_t year) noexcept { return year >= kFirstYear && year <= kLastYear; }
+constexpr bool IsDateInRange(StandardDate date) noexcept { return date >= kFirstDate && date <= kLastDate; }
+constexpr StandardDate NearestDateInRange(StandardDate date) noexcept {
+  return date < kFirstDate ? kFirstDate : date > kLastDate ? kLastDate : date;
+}
+
 struct CivilDate {
   int32_t year = 0;
   int32_t month = 0;

@@ -79,12 +79,17 @@ void StepSpin(Window& window, Control& spin, bool up, KeyCode key) {
   if (spin.typing) StopTyping(window, spin);  // an arrow works on the stored value
   const double delta = up ? spin.step : -spin.step;
   const double value = static_cast<double>(ReadValue(spin));
+  const double low = std::min(spin.low, spin.high), high = std::max(spin.low, spin.high);
   double next = value + delta;
-  // A value the program put outside the range comes back to the nearest limit;
-  // inside it, stepping stops at the limits.
-  if (value < spin.low || value > spin.high)
-    next = std::clamp(next, spin.low, spin.high);
-  else if (next < spin.low || next > spin.high)
+  // An arrow never moves a value against its own direction. From a value the
+  // program put outside the range, the arrow that points into it brings the
+  // value to the nearest limit and the other does nothing; inside the range,
+  // stepping stops at the limits.
+  if (value < low)
+    next = delta > 0 ? low : value;
+  else if (value > high)
+    next = delta < 0 ? high : value;
+  else if (next < low || next > high)
     return;
   if (delta == 0 || next == value) return;
   StoreValue(window, spin, std::llround(next));

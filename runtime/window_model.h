@@ -36,12 +36,6 @@ struct Font {  // fully resolved: the window font fills what a control leaves un
   int weight = 400;
 };
 
-// The variable's bytes and the picture as of a control's last refresh, when
-// both are short enough to keep here; while both stay the same, `shown` needs
-// no formatting again.
-constexpr size_t kKeptBytes = 24;
-constexpr size_t kKeptPicture = 12;
-
 // The fields every look-up and refresh reads come first, so that they share
 // the control's first cache lines; what only drawing and spins read comes last.
 struct Control {
@@ -51,8 +45,6 @@ struct Control {
   bool typing = false;
   bool pressed = false;  // a button held down by the mouse
   bool isDefault = false;
-  bool refreshed = false;  // the refreshed fields below hold the last refresh
-  VariableType refreshedType = VariableType::Number;
   ControlNumber number = 0;
   uint16_t keyCode = 0;
   uint32_t flags = 0;
@@ -63,11 +55,6 @@ struct Control {
   ColourValue markColour = kNoColour;
   std::optional<BoundVariable> binding;
   std::string picture;  // bound texts and spins; may carry a leading "@"
-  ParsedPicture refreshedParse;  // the refreshed picture as read
-  uint8_t refreshedSize = 0;
-  uint8_t refreshedPictureSize = 0;
-  char refreshedBytes[kKeptBytes] = {};
-  char refreshedPicture[kKeptPicture] = {};
   std::string shown;  // what a bound control shows since its last refresh
   std::string text;   // constant text, button text, image file name
   Font font;
@@ -115,15 +102,9 @@ struct Window {
   // controls differs from `indexedControls`: the controls are searched instead.
   std::vector<int16_t> controlIndex;
   size_t indexedControls = 0;
-  // Positions in `controls` of the bound controls, in chain order; built at
-  // open by ListBoundControls and, like the index, not used once the number of
-  // controls differs from `listedControls`.
-  std::vector<uint16_t> boundControls;
-  size_t listedControls = 0;
 };
 
 void IndexControls(Window& window);
-void ListBoundControls(Window& window);  // after the variables are bound
 
 constexpr ControlNumber kMaxIndexedNumber = 1024;
 // The search FindControl falls back on when the index cannot answer.
@@ -152,7 +133,7 @@ bool TakesFocus(const Control& control);   // buttons, spins
 std::string ShownText(const Control& control);
 // A bound variable's current value under the control's picture.
 std::string FormatBoundValue(const Control& control);
-// Re-reads every bound variable; true (and a new revision) when anything shown changed.
+// Formats every bound variable again; true (and a new revision) when anything shown changed.
 bool RefreshBoundControls(Window& window);
 // Visible, enabled and able to take the focus.
 bool CanTakeFocus(const Control& control);

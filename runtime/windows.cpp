@@ -229,7 +229,6 @@ Result<std::unique_ptr<Window>> BuildWindow(const WindowDefinition& definition,
     if (control.height == kNotGiven) control.height = natural.height;
   }
   if (Status bound = BindVariables(*window, definition, variables); !bound) return Error{bound.Reason()};
-  ListBoundControls(*window);
   RefreshBoundControls(*window);
   for (const Control& control : window->controls)
     if (CanTakeFocus(control)) {

@@ -177,6 +177,38 @@ TEST(CalendarDisplay, MovesRedrawTheMonth) {
   EXPECT_EQ(dumps[2].Control(5).text, "1");
 }
 
+// What a script leaves in the caption, both spins and the status bar.
+struct ShownMonthCase {
+  int32_t year, month, day;  // the start
+  const char* script;        // ends with one dump
+  const char* caption;
+  const char* shownYear;
+  const char* shownMonth;
+  const char* status;
+};
+
+void ExpectShown(std::initializer_list<ShownMonthCase> cases) {
+  for (const ShownMonthCase& c : cases) {
+    const auto dumps = Dumps(StartingOn(Date(c.year, c.month, c.day)), c.script);
+    ASSERT_EQ(dumps.size(), 1u) << c.script;
+    EXPECT_EQ(dumps[0].Control(1).text, c.caption) << c.script;
+    EXPECT_EQ(dumps[0].Control(3).text, c.shownYear) << c.script;
+    EXPECT_EQ(dumps[0].Control(5).text, c.shownMonth) << c.script;
+    EXPECT_EQ(dumps[0].status, c.status) << c.script;
+  }
+}
+
+// Once a typed or spun month is carried, both spins show the carried values,
+// even when those equal what they showed before the typing.
+TEST(CalendarDisplay, SpinsShowTheCarriedMonthAndYear) {
+  ExpectShown({
+      {1900, 10, 30, "type 5 13; type 5 13; dump", "January, 1902", "1902", "1", "January 30, 1902"},
+      {1900, 2, 15, "type 5 0; type 5 0; dump", "December, 1898", "1898", "12", "December 15, 1898"},
+      {2026, 12, 15, "spin 5 down; type 5 13; dump", "January, 2028", "2028", "1", "January 15, 2028"},
+      {2026, 1, 15, "spin 5 up; type 5 0; dump", "December, 2024", "2024", "12", "December 15, 2024"},
+  });
+}
+
 TEST(CalendarDisplay, TodayShowsTodaysMonth) {
   const auto dumps = Dumps(StartingOn(Date(2026, 8, 5)), "click 95; dump");
   ASSERT_EQ(dumps.size(), 1u);
@@ -284,6 +316,15 @@ TEST(CalendarEnds, MovingPastTheFirstOrLastDayKeepsItsMonthShown) {
   const auto last = Dumps(StartingOn(cwrun::kLastDate), "key Right; dump");
   ASSERT_EQ(last.size(), 1u);
   EXPECT_EQ(last[0].Control(1).text, "December, 9999");
+}
+
+TEST(CalendarEnds, AMonthMovePastEitherEndKeepsItsMonthShown) {
+  ExpectShown({
+      {1, 1, 31, "key PageUp; dump", "January, 1", "1", "1", "January 31, 0001"},
+      {1, 1, 31, "spin 5 up; dump", "January, 1", "1", "1", "January 31, 0001"},
+      {9999, 12, 31, "key PageDown; dump", "December, 9999", "9999", "12", "December 31, 9999"},
+      {9999, 12, 31, "type 5 13; dump", "December, 9999", "9999", "12", "December 31, 9999"},
+  });
 }
 
 }  // namespace

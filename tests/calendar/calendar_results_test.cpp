@@ -50,6 +50,18 @@ const ResultCase kResultCases[] = {
     {"CtrlPageUpGoesForwardAYear", {2026, 5, 20}, "key Ctrl+PageUp; key Enter", {2027, 5, 20}},
     {"CtrlPageDownGoesBackAYear", {2026, 5, 20}, "key Ctrl+PageDown; key Enter", {2025, 5, 20}},
     {"CtrlPageUpFromLeapDay", {2024, 2, 29}, "key Ctrl+PageUp; key Enter", {2025, 2, 28}},
+    // The dates run from 1 January 1 to 31 December 9999: a month move past
+    // either end leaves the date where it is, as the day and year moves do.
+    {"PageUpInTheFirstMonthStays", {1, 1, 31}, "key PageUp; key Enter", {1, 1, 31}},
+    {"PageDownInTheLastMonthStays", {9999, 12, 31}, "key PageDown; key Enter", {9999, 12, 31}},
+    {"MonthSpinUpInTheFirstMonthStays", {1, 1, 31}, "spin 5 up; key Enter", {1, 1, 31}},
+    {"MonthSpinDownInTheLastMonthStays", {9999, 12, 5}, "spin 5 down; key Enter", {9999, 12, 5}},
+    {"TypedMonthZeroInTheFirstYearStays", {1, 5, 20}, "type 5 0; key Enter", {1, 5, 20}},
+    {"TypedMonthThirteenInTheLastYearStays", {9999, 3, 10}, "type 5 13; key Enter", {9999, 3, 10}},
+    {"PageUpInTheSecondMonth", {1, 2, 28}, "key PageUp; key Enter", {1, 1, 28}},
+    {"PageDownInTheLastButOneMonth", {9999, 11, 30}, "key PageDown; key Enter", {9999, 12, 30}},
+    {"CtrlPageUpInTheLastYearStays", {9999, 5, 20}, "key Ctrl+PageUp; key Enter", {9999, 5, 20}},
+    {"CtrlPageDownInTheFirstYearStays", {1, 5, 20}, "key Ctrl+PageDown; key Enter", {1, 5, 20}},
     {"MonthsThenBack", {2026, 5, 20}, "key PageDown; key PageDown; key PageUp; key Enter", {2026, 6, 20}},
     // The year spin steps by -1: its upward arrow lowers the year.
     {"YearSpinUpLowersYear", {2026, 5, 20}, "spin 3 up; key Enter", {2025, 5, 20}},
@@ -57,6 +69,11 @@ const ResultCase kResultCases[] = {
     {"YearSpinStopsAt1802", {1802, 5, 20}, "spin 3 up; key Enter", {1802, 5, 20}},
     {"YearSpinStopsAt2099", {2099, 5, 20}, "spin 3 down; key Enter", {2099, 5, 20}},
     {"YearSpinLeaves2099", {2099, 5, 20}, "spin 3 up; key Enter", {2098, 5, 20}},
+    // A year outside the spin's range: only the arrow that points into it moves it, to the nearest limit.
+    {"YearSpinUpFromBelowTheRangeDoesNothing", {1700, 5, 20}, "spin 3 up; key Enter", {1700, 5, 20}},
+    {"YearSpinDownFromBelowTheRangeGoesTo1802", {1700, 5, 20}, "spin 3 down; key Enter", {1802, 5, 20}},
+    {"YearSpinDownFromAboveTheRangeDoesNothing", {2500, 5, 20}, "spin 3 down; key Enter", {2500, 5, 20}},
+    {"YearSpinUpFromAboveTheRangeGoesTo2099", {2500, 5, 20}, "spin 3 up; key Enter", {2099, 5, 20}},
     {"MonthSpinUpLowersMonth", {2026, 5, 20}, "spin 5 up; key Enter", {2026, 4, 20}},
     {"MonthSpinThroughZero", {2026, 1, 15}, "spin 5 up; key Enter", {2025, 12, 15}},
     {"MonthSpinThroughThirteen", {2026, 12, 15}, "spin 5 down; key Enter", {2027, 1, 15}},

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/dates.h"
 #include "runtime/driver.h"
 #include "runtime/loader.h"
 #include "runtime/windows.h"
@@ -60,19 +61,29 @@ TEST(RegionalContract, NoDriverClosesAtOnce) {
   EXPECT_EQ(RunRegionalWith(arguments, nullptr).result, 0);
 }
 
-// Dates no calendar holds are read as the nearest one the runtime knows.
+// Dates no calendar holds show as the nearest one the runtime knows, and
+// Select gives what is shown.
 TEST(RegionalContract, StartDatesOutsideTheCalendar) {
   struct {
     cwrun::StandardDate start;
     const char* expected;
-  } const cases[] = {{-5, "0001-01-01"}, {INT32_MIN, "0001-01-01"}, {INT32_MAX, "9999-12-31"}};
+    const char* shown;  // the date text under "@d1"
+  } const cases[] = {{-5, "0001-01-01", "01/01/0001"},
+                     {-1, "0001-01-01", "01/01/0001"},
+                     {INT32_MIN, "0001-01-01", "01/01/0001"},
+                     {cwrun::kLastDate + 1, "9999-12-31", "12/31/9999"},
+                     {INT32_MAX, "9999-12-31", "12/31/9999"}};
   for (const auto& c : cases) {
     RegionalArguments arguments;
     arguments.start = c.start;
     // Close gives the starting date back as it was passed.
     EXPECT_EQ(RunRegional(arguments, "click 94").result, c.start);
-    const RegionalOutcome selected = RunRegional(arguments, "spin 7 up; spin 7 down; click 95");
-    EXPECT_EQ(IsoText(selected.result), c.expected) << c.start;
+    for (const char* script : {"dump; click 95", "dump; key Enter"}) {
+      const RegionalOutcome selected = RunRegional(arguments, script);
+      EXPECT_EQ(IsoText(selected.result), c.expected) << c.start << ": " << script;
+      ASSERT_EQ(selected.dumps.size(), 1u) << script;
+      EXPECT_EQ(selected.dumps[0].Control(3).text, c.shown) << c.start << ": " << script;
+    }
   }
 }
 

@@ -109,6 +109,8 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
   return all;
 }
 
+std::vector<std::string> Blank(size_t cells) { return std::vector<std::string>(cells); }
+
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 const GridCase kGridCases[] = {
@@ -120,6 +122,9 @@ const GridCase kGridCases[] = {
     {"LeapFebruaryFromThursday", 2024, 2, Join({Run(28, 31), Run(1, 29), Run(1, 9)}), 5, 33, "February"},
     {"DecemberIntoJanuary", 2026, 12, Join({Run(29, 30), Run(1, 31), Run(1, 9)}), 3, 33, "December"},
     {"JanuaryFromDecember", 2027, 1, Join({Run(27, 31), Run(1, 31), Run(1, 6)}), 6, 36, "January"},
+    // The first and last months of the dates: cells beyond them hold no day.
+    {"FirstMonthOfTheDates", 1, 1, Join({Blank(1), Run(1, 31), Run(1, 10)}), 2, 32, "January"},
+    {"LastMonthOfTheDates", 9999, 12, Join({Run(28, 30), Run(1, 31), Blank(8)}), 4, 34, "December"},
 };
 
 class RegionalGrid : public ::testing::TestWithParam<GridCase> {};
@@ -327,6 +332,31 @@ TEST(RegionalSpins, YearLimitsAndTheCarryBeyondThem) {
   EXPECT_EQ(low.dumps[1].Control(5).text, "1799");
   EXPECT_EQ(low.dumps[1].Control(7).text, "12");
   EXPECT_EQ(low.dumps[1].Control(3).text, "12/20/1799");
+}
+
+TEST(RegionalSpins, AMonthSpunPastEitherEndKeepsItsMonthShown) {
+  const struct {
+    int32_t year, month, day;
+    const char* script;
+    const char* monthName;
+    const char* shownYear;
+    const char* shownMonth;
+    const char* dateText;
+  } cases[] = {
+      {9999, 12, 31, "spin 7 up; dump", "December", "9999", "12", "12/31/9999"},
+      {1, 1, 15, "spin 7 down; dump", "January", "1", "1", "01/15/0001"},
+  };
+  for (const auto& c : cases) {
+    RegionalArguments arguments;
+    arguments.start = Date(c.year, c.month, c.day);
+    const RegionalOutcome outcome = RunRegional(arguments, c.script);
+    ASSERT_EQ(outcome.dumps.size(), 1u) << c.script;
+    const WindowState& state = outcome.dumps[0];
+    EXPECT_EQ(state.Control(1).text, c.monthName) << c.script;
+    EXPECT_EQ(state.Control(5).text, c.shownYear) << c.script;
+    EXPECT_EQ(state.Control(7).text, c.shownMonth) << c.script;
+    EXPECT_EQ(state.Control(3).text, c.dateText) << c.script;
+  }
 }
 
 }  // namespace

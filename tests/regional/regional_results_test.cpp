@@ -59,8 +59,22 @@ const ResultCase kResultCases[] = {
     {"YearSpinDown", {2026, 5, 20}, "spin 5 down; click 95", {2025, 5, 20}},
     {"YearSpinStopsAt2099", {2099, 5, 20}, "spin 5 up; click 95", {2099, 5, 20}},
     {"YearSpinStopsAt1800", {1800, 5, 20}, "spin 5 down; click 95", {1800, 5, 20}},
+    // A year outside the spin's range: only the arrow that points into it moves it, to the nearest limit.
+    {"YearSpinUpFromBeyond2099DoesNothing", {2099, 12, 20}, "spin 7 up; spin 5 up; click 95", {2100, 1, 20}},
+    {"YearSpinDownFromBeyond2099GoesTo2099", {2099, 12, 20}, "spin 7 up; spin 5 down; click 95", {2099, 1, 20}},
+    {"YearSpinDownFromBelow1800DoesNothing", {1700, 5, 20}, "spin 5 down; click 95", {1700, 5, 20}},
+    {"YearSpinUpFromBelow1800GoesTo1800", {1700, 5, 20}, "spin 5 up; click 95", {1800, 5, 20}},
     {"MonthCarryBeyond2099", {2099, 12, 20}, "spin 7 up; click 95", {2100, 1, 20}},
     {"MonthCarryBelow1800", {1800, 1, 20}, "spin 7 down; click 95", {1799, 12, 20}},
+    // The dates run from 1 January 1 to 31 December 9999: a month spun past
+    // either end leaves the date where it is.
+    {"MonthSpinUpInTheLastMonthStays", {9999, 12, 31}, "spin 7 up; click 95", {9999, 12, 31}},
+    {"MonthSpinDownInTheFirstMonthStays", {1, 1, 15}, "spin 7 down; click 95", {1, 1, 15}},
+    {"MonthSpinUpInTheLastButOneMonth", {9999, 11, 30}, "spin 7 up; click 95", {9999, 12, 30}},
+    {"MonthSpinDownInTheSecondMonth", {1, 2, 10}, "spin 7 down; click 95", {1, 1, 10}},
+    // Cells before the first date and after the last are hidden like the other months' days.
+    {"DoubleClickPastTheLastDateDoesNothing", {9999, 12, 5}, "dblclick 93; click 95", {9999, 12, 5}},
+    {"DoubleClickBeforeTheFirstDateDoesNothing", {1, 1, 15}, "dblclick 52; click 95", {1, 1, 15}},
     {"The31stSpunIntoFebruary", {2026, 1, 31}, "spin 7 up; click 95", {2026, 2, 28}},
     {"The31stSpunIntoApril", {2026, 3, 31}, "spin 7 up; click 95", {2026, 4, 30}},
     {"LeapDaySpunIntoACommonYear", {2024, 2, 29}, "spin 5 up; click 95", {2025, 2, 28}},

@@ -1,4 +1,7 @@
 // A refresh shows what the bound variables hold now, however they changed.
+#include <functional>
+
+#include "runtime/input.h"
 #include "runtime/pictures.h"
 #include "test_window.h"
 
@@ -53,8 +56,8 @@ TEST_F(WindowTest, ANewPictureIsShownAndKeptByLaterRefreshes) {
 }
 
 
-// The picture as read is kept with the bytes: a picture and a value changed
-// together are both used, and the new picture is kept for the next value.
+// A picture and a value changed together are both used, and the new picture
+// serves the next value.
 TEST_F(WindowTest, APictureChangedWithItsValueIsReadAgain) {
   Window& window = OpenTest();
   Control& spin = *FindControl(window, kYearSpin);
@@ -69,7 +72,30 @@ TEST_F(WindowTest, APictureChangedWithItsValueIsReadAgain) {
   }
 }
 
-// Controls added after the open are not in the list made at the open; they are refreshed all the same.
+// Typing and the arrows change what a spin shows; a program that then puts the
+// variable back to what the last refresh saw must see that value shown again.
+TEST_F(WindowTest, AValueSetBackAfterInputIsShownAgain) {
+  Window& window = OpenTest();
+  const struct {
+    const char* name;
+    std::function<void()> input;
+  } cases[] = {
+      {"typed", [&] { InputTypeIntoSpin(window, kMonthSpin, "13"); }},
+      {"arrow", [&] { InputSpinArrow(window, kMonthSpin, true); }},
+  };
+  for (const auto& c : cases) {
+    month = 12;
+    RefreshBoundControls(window);
+    c.input();
+    ASSERT_EQ(month, 13) << c.name;
+    EXPECT_EQ(Shown(window, kMonthSpin), "13") << c.name;
+    month = 12;
+    EXPECT_TRUE(RefreshBoundControls(window)) << c.name;
+    EXPECT_EQ(Shown(window, kMonthSpin), "12") << c.name;
+  }
+}
+
+// Controls added after the open are refreshed like the others.
 TEST_F(WindowTest, AControlAddedAfterTheOpenIsRefreshed) {
   Window& window = OpenTest();
   int32_t extra = 42;

@@ -95,7 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"LowestYearStopsTheUpArrow", "spin 3 up", {}, {}, 1802, 12, 1802, 12},
         InputCase{"HighestYearStopsTheDownArrow", "spin 3 down", {}, {}, 2099, 12, 2099, 12},
         InputCase{"YearAboveTheRangeComesBackToItsLimit", "spin 3 up", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2099, 12, 2150, 12},
-        InputCase{"YearBelowTheRangeComesBackEitherWay", "spin 3 up", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 1802, 12, 1700, 12},
+        // From outside the range only the arrow that points into it moves the
+        // value, straight to the nearest limit; the year's step is -1, the month's 1.
+        InputCase{"YearAboveTheRangeIgnoresTheArrowPointingAway", "spin 3 down", {}, {}, 2150, 12, 2150, 12},
+        InputCase{"YearBelowTheRangeComesUpToItsLimit", "spin 3 down", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 1802, 12, 1700, 12},
+        InputCase{"YearBelowTheRangeIgnoresTheArrowPointingAway", "spin 3 up", {}, {}, 1700, 12, 1700, 12},
+        InputCase{"UpKeyBelowTheRangeIgnoresTheArrowPointingAway", "key Up", {}, {}, 1700, 12, 1700, 12},
+        InputCase{"DownKeyBelowTheRangeComesUpToItsLimit", "key Down", {}, {{kEventNewSelection, kYearSpin, 0, kKeyDown}}, 1802, 12, 1700, 12},
+        InputCase{"MonthAboveTheRangeComesBackToItsLimit", "spin 5 down", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 13, 2026, 20},
+        InputCase{"MonthAboveTheRangeIgnoresTheArrowPointingAway", "spin 5 up", {}, {}, 2026, 20, 2026, 20},
+        InputCase{"MonthBelowTheRangeComesUpToItsLimit", "spin 5 up", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 0, 2026, -3},
+        InputCase{"MonthBelowTheRangeIgnoresTheArrowPointingAway", "spin 5 down", {}, {}, 2026, -3, 2026, -3},
         InputCase{"MonthReachesThirteen", "spin 5 up; spin 5 up", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 13},
         InputCase{"MonthReachesZero", "spin 5 down; spin 5 down", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 0, 2026, 1},
         InputCase{"ClickOnASpinArrow", "click @86,13; click @86,19", {},

@@ -1,5 +1,5 @@
-// Values and pictures too long to keep beside the control are compared by
-// formatting them again: every change still shows, and only a change does.
+// Long values and pictures are refreshed like short ones: every change of
+// what is shown shows, and only such a change does.
 #include <algorithm>
 #include <iterator>
 
@@ -13,9 +13,9 @@ TEST_F(WindowTest, LongTextsAndPicturesAreRefreshedLikeShortOnes) {
   char longText[40];
   std::fill(std::begin(longText), std::end(longText), ' ');
   const struct { std::string_view picture; size_t shown; } cases[] = {
-      {"s40", 40},                 // bytes beyond what is kept
+      {"s40", 40},                 // the whole text
       {"s7", 7},                   // the same under a short picture
-      {"s5              ", 5},     // a picture beyond what is kept, trailing blanks
+      {"s5              ", 5},     // a long picture, trailing blanks
   };
   for (const auto& c : cases) {
     Control added;
