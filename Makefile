@@ -27,6 +27,7 @@ build: deps
 # plain suite, whose summary closes the output.
 test: build
 	./tools/sanitize-tests.sh $(BUILD)-sanitize 1000
+	./tools/tsan-tests.sh $(BUILD)-tsan
 	./tools/run-fuzz.sh -t 20 -b $(BUILD)-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -40,7 +41,7 @@ bench: build
 	./bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-fuzz
 
 PREFIX ?= /usr/local
 .PHONY: install

@@ -33,6 +33,23 @@ out=$("$work/direct_c")
 echo "$out"
 grep -qx 'CALENDAR: 0 (no display (DISPLAY and WAYLAND_DISPLAY are unset) and no script (VELDRIN_EVENTS))' <<<"$out"
 
+# The display goes away while the dialog is open: the call returns, the host
+# goes on and prints why.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  exec {displayfd}<> <(:)
+  Xvfb -displayfd "$displayfd" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+  server=$!
+  read -r -t 10 number <&"$displayfd"
+  DISPLAY=":$number" "$work/direct_c" >"$work/lost.out" 2>&1 &
+  host=$!
+  DISPLAY=":$number" timeout 10 xdotool search --sync --onlyvisible --name 'Pick a day' >/dev/null
+  kill "$server"; wait "$server" || true
+  wait "$host"
+  cat "$work/lost.out"
+  grep -qx "CALENDAR: 0 (the connection to display :$number was lost)" "$work/lost.out"
+  grep -q '^CALENDAR1: 0 (the connection to display' "$work/lost.out"
+fi
+
 # Both C hosts free what they took: LeakSanitizer finds nothing.
 if cc -fsanitize=address -o "$work/asan_probe" -x c - <<<'int main(void){return 0;}' 2>/dev/null; then
   for example in host direct_host; do

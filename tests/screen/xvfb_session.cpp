@@ -81,11 +81,14 @@ bool ProgramInstalled(const std::string& name) {
   return false;
 }
 
-XvfbSession::~XvfbSession() {
+XvfbSession::~XvfbSession() { Stop(); }
+
+void XvfbSession::Stop() {
   if (server_ > 0) {
     kill(server_, SIGTERM);
     WaitExit(server_, 5000);
   }
+  server_ = -1;
 }
 
 bool XvfbSession::Start(std::string& why) {

@@ -22,6 +22,8 @@ class XvfbSession {
   // Starts Xvfb on a free display; false (with the reason) when it does not come up.
   bool Start(std::string& why);
   const std::string& Display() const { return display_; }
+  // Ends the server, as when a display goes away under its clients.
+  void Stop();
 
   // xdotool's standard output, or nullopt when it fails.
   std::optional<std::string> Xdotool(const std::string& arguments) const;
