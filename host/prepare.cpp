@@ -33,14 +33,22 @@ cwrun::Result<std::string> ReadScriptText(const std::string& events, std::istrea
   return text;
 }
 
+enum class IfMissing { Refuse, Allow };
+
 // Opened without blocking, so that a FIFO cannot hang the run; one read shows
 // that the contents can really be had (/proc/self/mem opens, but gives EIO).
-cwrun::Status CheckIniFile(const std::string& path) {
+// Missing is what the runtime takes for no file: ENOENT or ENOTDIR on open,
+// which a dangling link gives too; a link loop or no permission is not missing.
+cwrun::Status CheckIniFile(const std::string& path, IfMissing ifMissing) {
   const auto refuse = [&](const std::string& why) {
     return cwrun::Failure("cannot read the initialisation file " + Quote(path) + ": " + why);
   };
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return refuse(std::strerror(errno));
+  if (descriptor < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    if (missing && ifMissing == IfMissing::Allow) return cwrun::Success();
+    return refuse(std::strerror(errno));
+  }
   struct stat info {};
   std::string problem;
   if (::fstat(descriptor, &info) != 0) {
@@ -60,9 +68,8 @@ cwrun::Status CheckIniFile(const std::string& path) {
 // Without --ini, the file the runtime would read, when there is one.
 cwrun::Status CheckDefaultIniFile() {
   const std::filesystem::path path = cwrun::DefaultIniPath();
-  struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return cwrun::Success();
-  return CheckIniFile(path.string());
+  if (path.empty()) return cwrun::Success();
+  return CheckIniFile(path.string(), IfMissing::Allow);
 }
 
 // An empty value is no value, as for the runtime.
@@ -106,7 +113,7 @@ cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
     run.script = std::move(script).Value();
   }
   if (options.command == Command::Calendar1) {
-    auto readable = options.iniFile ? CheckIniFile(*options.iniFile) : CheckDefaultIniFile();
+    auto readable = options.iniFile ? CheckIniFile(*options.iniFile, IfMissing::Refuse) : CheckDefaultIniFile();
     if (!readable) return cwrun::Failure(readable.Reason());
   }
   if (options.snapshot) {

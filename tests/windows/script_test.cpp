@@ -84,6 +84,10 @@ TEST(ParseScript, RefusesMalformedScriptsWhole) {
       {"type 3", "line 1: missing argument"},
       {"key F13", "line 1: unknown key \"F13\""},
       {"key 12", "line 1: unknown key \"12\""},
+      // A NUL or an escape sequence would hide part of the name on a terminal.
+      {std::string("key Rig\0ht", 10), "line 1: unknown key \"Rig\\x00ht\""},
+      {"key Right\x1B[2K", "line 1: unknown key \"Right\\x1B[2K\""},
+      {"jump\x07 3", "line 1: unknown step \"jump\\x07\""},
       {"key", "line 1: missing argument"},
       {"dump now", "line 1: extra argument \"now\""},
       {"close 1", "line 1: extra argument \"1\""},
