@@ -9,6 +9,7 @@
 #include "host/output.h"
 #include "host/prepare.h"
 #include "host/screen.h"
+#include "host/standard_streams.h"
 #include "runtime/driver.h"
 #include "runtime/dump.h"
 #include "runtime/handover.h"
@@ -74,7 +75,9 @@ int PrintResult(const Options& options, cwrun::StandardDate result, Streams stre
     if (!text) return Refuse(streams.err, text.Reason());
     streams.out << text.Value() << '\n';
   }
-  streams.out.flush();
+  if (const std::string failure = OutputFailure(streams.out); !failure.empty()) {
+    return Refuse(streams.err, "cannot write to standard output: " + failure);
+  }
   return result != cwrun::kNoDate ? kExitChosen : kExitNothingChosen;
 }
 
@@ -110,9 +113,7 @@ int RunDialog(PreparedRun& run, Streams streams) {
   return CopyHandedOverText(run, PrintResult(options, result, streams), streams);
 }
 
-}  // namespace
-
-int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
+int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
   auto parsed = ParseOptions(arguments);
   if (!parsed) return Refuse(streams.err, parsed.Reason());
   switch (parsed.Value().action) {
@@ -128,6 +129,17 @@ int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
   auto prepared = PrepareRun(std::move(parsed).Value(), streams.in);
   if (!prepared) return Refuse(streams.err, prepared.Reason());
   return RunDialog(prepared.Value(), streams);
+}
+
+}  // namespace
+
+// Help, version and dump lines that could not be written are a failure too;
+// a run that failed already has said why.
+int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
+  const int status = RunCommandLine(arguments, streams);
+  const std::string failure = OutputFailure(streams.out);
+  if (failure.empty() || status == kExitBadInput) return status;
+  return Refuse(streams.err, "cannot write to standard output: " + failure);
 }
 
 }  // namespace veldrin_host

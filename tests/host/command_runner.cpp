@@ -79,6 +79,13 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, const std::stri
   return RunProgram(argv, input, environment);
 }
 
+CommandRun RunCommandRedirected(const std::vector<std::string>& arguments, const std::string& redirections,
+                                const Environment& environment) {
+  std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirections, VELDRIN_COMMAND_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunProgram(argv, {}, environment);
+}
+
 CommandRun RunProgram(const std::vector<std::string>& program, const std::string& input,
                       const Environment& environment) {
   std::vector<std::string> argv = program;

@@ -23,6 +23,10 @@ constexpr int kCommandTimeoutSeconds = 60;
 
 CommandRun RunCommand(const std::vector<std::string>& arguments, const std::string& input = {},
                       const Environment& environment = {});
+// The command run by /bin/sh with `redirections` after it, e.g. "> /dev/full" or "<&-";
+// what they leave of its standard output and error is captured.
+CommandRun RunCommandRedirected(const std::vector<std::string>& arguments, const std::string& redirections,
+                                const Environment& environment = {});
 // The same for another program, argv[0] being its path.
 CommandRun RunProgram(const std::vector<std::string>& argv, const std::string& input = {},
                       const Environment& environment = {});
