@@ -103,14 +103,18 @@ int RunDialog(PreparedRun& run, Streams streams) {
   streams.out.flush();
 
   // Set by a window that could not be opened, or by a snapshot on close that could not be written.
-  if (const std::string& windowError = cwrun::LastWindowError(); !windowError.empty()) {
-    const bool snapshot = windowError.starts_with("snapshot ");
-    return Refuse(streams.err, (snapshot ? "cannot write " : "cannot open the window: ") + windowError);
-  }
+  const std::string windowError = cwrun::LastWindowError();
+  const bool snapshotFailed = windowError.starts_with("snapshot ");
+  if (!windowError.empty() && !snapshotFailed) return Refuse(streams.err, "cannot open the window: " + windowError);
+  if (scriptDriver && scriptDriver->Failed()) return Refuse(streams.err, "script " + scriptDriver->LastError());
+  // A snapshot that could not be written costs no chosen date: the date comes first.
+  const int status = CopyHandedOverText(run, PrintResult(options, result, streams), streams);
+  if (status == kExitBadInput) return status;
+  if (snapshotFailed) return Refuse(streams.err, "cannot write " + windowError);
   if (scriptDriver && !scriptDriver->LastError().empty()) {
     return Refuse(streams.err, "script " + scriptDriver->LastError());
   }
-  return CopyHandedOverText(run, PrintResult(options, result, streams), streams);
+  return status;
 }
 
 int RunCommandLine(std::span<const std::string> arguments, Streams streams) {

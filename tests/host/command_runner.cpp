@@ -250,6 +250,10 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
+std::string Describe(const CommandRun& run) {
+  return "status " + std::to_string(run.status) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;

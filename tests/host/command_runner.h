@@ -46,4 +46,7 @@ std::string FindProgram(const std::string& name);
 
 std::vector<std::string> Lines(const std::string& text);
 
+// Status, standard output and standard error, for a failure message.
+std::string Describe(const CommandRun& run);
+
 }  // namespace veldrin_host_test

@@ -13,38 +13,13 @@
 #include <vector>
 
 #include "command_runner.h"
+#include "temporary_directory.h"
 
 namespace veldrin_host_test {
 namespace {
 
 // VELDRIN_TODAY is 2026-12-22, a Tuesday, in every run.
 constexpr const char* kToday = "739972";
-
-std::string Describe(const CommandRun& run) {
-  return "status " + std::to_string(run.status) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldrin-host-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name, const std::string& contents) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << contents;
-    return file.string();
-  }
-  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(Command, ReportsTheChosenDateAndTheHandedOverText) {
   const CommandRun run = RunCommand({"calendar", "--events", "key Right; key Enter", "--report"});

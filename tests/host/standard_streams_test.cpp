@@ -10,10 +10,6 @@
 namespace veldrin_host_test {
 namespace {
 
-std::string Describe(const CommandRun& run) {
-  return "status " + std::to_string(run.status) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
 const std::string kFull = "veldrin: cannot write to standard output: No space left on device\n";
 const std::string kClosed = "veldrin: cannot write to standard output: Bad file descriptor\n";
 
