@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/cancel_signals.h"
 #include "host/clipboard.h"
 #include "host/help.h"
 #include "host/library.h"
@@ -61,15 +62,18 @@ cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Option
 // After the date is printed, so that a script reading it still gets it.
 int CopyHandedOverText(const PreparedRun& run, int status, Streams streams) {
   const std::optional<std::string> text = cwrun::LastHandedOverText();
-  if (!run.clipboard || !text || status == kExitBadInput) return status;
+  if (!run.clipboard || !text || status != kExitChosen) return status;
   auto copied = CopyToClipboard(*run.clipboard, cwrun::Cp1252ToUtf8(*text));
   if (!copied) return Refuse(streams.err, "cannot put the text on the clipboard: " + copied.Reason());
   return status;
 }
 
 int PrintResult(const Options& options, cwrun::StandardDate result, Streams streams) {
+  // A signal cancels even a choice that came before the date was printed.
+  const bool cancelled = CancelSignal() != 0;
+  if (cancelled) result = cwrun::kNoDate;
   if (options.report) {
-    streams.out << ReportLines(result, cwrun::LastHandedOverText());
+    streams.out << ReportLines(result, cancelled ? std::nullopt : cwrun::LastHandedOverText());
   } else if (result != cwrun::kNoDate) {
     auto text = FormatChosenDate(result, options.format);
     if (!text) return Refuse(streams.err, text.Reason());
@@ -132,7 +136,8 @@ int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
   }
   auto prepared = PrepareRun(std::move(parsed).Value(), streams.in);
   if (!prepared) return Refuse(streams.err, prepared.Reason());
-  return RunDialog(prepared.Value(), streams);
+  InstallCancelSignals();
+  return StatusAfterCancel(RunDialog(prepared.Value(), streams));
 }
 
 }  // namespace

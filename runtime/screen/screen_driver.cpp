@@ -14,6 +14,7 @@
 #include "runtime/render.h"
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
+#include "runtime/screen/cancel_wake.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
 
@@ -331,6 +332,7 @@ bool DisplayAvailable() { return DisplayNamed() && StartVideo().Ok(); }
 Result<Driver*> OpenScreenDriver() {
   if (!DisplayNamed()) return Failure("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (Status started = StartVideo(); !started) return Error{started.Reason()};
+  WakeScreenOnCancel();
   Screen& screen = TheScreen();
   screen.failed = false;
   return &screen.driver;

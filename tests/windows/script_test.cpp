@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "runtime/cancel.h"
 #include "test_window.h"
 
 namespace cwrun::testing {
@@ -121,6 +122,24 @@ TEST_F(WindowTest, SnapshotStepWritesTheWindowOrRecordsWhy) {
 
   RunScript("dump\nsnapshot /nonexistent-dir/x.png");
   EXPECT_EQ(driver->LastError().rfind("line 2: snapshot /nonexistent-dir/x.png: ", 0), 0u) << driver->LastError();
+}
+
+TEST_F(WindowTest, ACancelEndsTheScriptBetweenSteps) {
+  // The first click is played; the cancel that comes with it ends the session before the dump and the second.
+  std::ostringstream out;
+  const auto seen = RunScript("click 6; dump; click 6", {}, [] {
+    if (EventCode() == kEventAccepted) RequestCancel();
+  }, &out);
+  ClearCancel();
+  EXPECT_EQ(seen, (std::vector<Seen>{kOpened, {kEventAccepted, kDayRegion, kDayRegion, kKeyMouseLeft},
+                                     {kEventCloseDown, 0, 0, 0}}));
+  EXPECT_EQ(out.str(), "") << "no step after the cancel";
+  EXPECT_FALSE(driver->Finished());
+
+  RequestCancel();
+  EXPECT_EQ(RunScript("click 6"), (std::vector<Seen>{kOpened, {kEventCloseDown, 0, 0, 0}}));
+  ClearCancel();
+  EXPECT_FALSE(CancelRequested());
 }
 
 TEST_F(WindowTest, SnapshotOnClose) {
