@@ -110,7 +110,9 @@ Exit status:
   0  a date was chosen (printed on standard output)
   1  nothing was chosen
   2  bad usage or bad input: one line on standard error, nothing else done;
-     or, with --clipboard, the date was printed but could not be copied
+     or output that cannot be written; or the date was printed but could
+     not be copied (--clipboard) or its snapshot could not be written
+  128+N  signal N (SIGINT, SIGTERM) cancelled the dialog
 )";
 }
 

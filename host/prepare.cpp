@@ -14,6 +14,7 @@
 #include "host/quote.h"
 #include "runtime/dates.h"
 #include "runtime/ini.h"
+#include "runtime/replace_file.h"
 
 namespace veldrin_host {
 namespace {
@@ -33,14 +34,22 @@ cwrun::Result<std::string> ReadScriptText(const std::string& events, std::istrea
   return text;
 }
 
+enum class IfMissing { Refuse, Allow };
+
 // Opened without blocking, so that a FIFO cannot hang the run; one read shows
 // that the contents can really be had (/proc/self/mem opens, but gives EIO).
-cwrun::Status CheckIniFile(const std::string& path) {
+// Missing is what the runtime takes for no file: ENOENT or ENOTDIR on open,
+// which a dangling link gives too; a link loop or no permission is not missing.
+cwrun::Status CheckIniFile(const std::string& path, IfMissing ifMissing) {
   const auto refuse = [&](const std::string& why) {
     return cwrun::Failure("cannot read the initialisation file " + Quote(path) + ": " + why);
   };
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return refuse(std::strerror(errno));
+  if (descriptor < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    if (missing && ifMissing == IfMissing::Allow) return cwrun::Success();
+    return refuse(std::strerror(errno));
+  }
   struct stat info {};
   std::string problem;
   if (::fstat(descriptor, &info) != 0) {
@@ -60,9 +69,8 @@ cwrun::Status CheckIniFile(const std::string& path) {
 // Without --ini, the file the runtime would read, when there is one.
 cwrun::Status CheckDefaultIniFile() {
   const std::filesystem::path path = cwrun::DefaultIniPath();
-  struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return cwrun::Success();
-  return CheckIniFile(path.string());
+  if (path.empty()) return cwrun::Success();
+  return CheckIniFile(path.string(), IfMissing::Allow);
 }
 
 // An empty value is no value, as for the runtime.
@@ -72,19 +80,20 @@ cwrun::Status CheckFixedToday() {
   return cwrun::Failure("VELDRIN_TODAY must be a date YYYY-MM-DD, not " + Quote(fixed));
 }
 
-cwrun::Status CheckSnapshotPath(const std::string& path) {
-  std::filesystem::path directory = std::filesystem::path(path).parent_path();
-  if (directory.empty()) directory = ".";
-  std::error_code error;
-  if (!std::filesystem::is_directory(directory, error)) {
-    return cwrun::Failure("cannot write --snapshot " + Quote(path) + ": " + Quote(directory.string()) +
-                          " is not a directory");
+// What a snapshot would replace must be a regular file or nothing, in a
+// directory that takes a new file; the writer checks again when it writes.
+cwrun::Status CheckSnapshotPath(const std::string& path, const std::string& what) {
+  if (auto target = cwrun::ReplaceableFile(path); !target) {
+    return cwrun::Failure("cannot write " + what + " " + Quote(path) + ": " + target.Reason());
   }
-  if (::access(directory.c_str(), W_OK) != 0) {
-    return cwrun::Failure("cannot write --snapshot " + Quote(path) + ": " + std::strerror(errno));
-  }
-  if (std::filesystem::is_directory(path, error)) {
-    return cwrun::Failure("cannot write --snapshot " + Quote(path) + ": it is a directory");
+  return cwrun::Success();
+}
+
+cwrun::Status CheckScriptSnapshots(const cwrun::Script& script) {
+  for (const cwrun::ScriptStep& step : script.steps) {
+    if (step.kind != cwrun::StepKind::Snapshot) continue;
+    const std::string what = "the snapshot of script line " + std::to_string(step.line);
+    if (auto writable = CheckSnapshotPath(step.text, what); !writable) return writable;
   }
   return cwrun::Success();
 }
@@ -103,14 +112,15 @@ cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
     if (!text) return cwrun::Failure(text.Reason());
     auto script = cwrun::ParseScript(text.Value());
     if (!script) return cwrun::Failure("bad script: " + script.Reason());
+    if (auto writable = CheckScriptSnapshots(script.Value()); !writable) return cwrun::Failure(writable.Reason());
     run.script = std::move(script).Value();
   }
   if (options.command == Command::Calendar1) {
-    auto readable = options.iniFile ? CheckIniFile(*options.iniFile) : CheckDefaultIniFile();
+    auto readable = options.iniFile ? CheckIniFile(*options.iniFile, IfMissing::Refuse) : CheckDefaultIniFile();
     if (!readable) return cwrun::Failure(readable.Reason());
   }
   if (options.snapshot) {
-    if (auto writable = CheckSnapshotPath(*options.snapshot); !writable) return cwrun::Failure(writable.Reason());
+    if (auto writable = CheckSnapshotPath(*options.snapshot, "--snapshot"); !writable) return cwrun::Failure(writable.Reason());
   }
   // A format that cannot be printed is refused now rather than after the user chose.
   const cwrun::StandardDate sample = options.date != cwrun::kNoDate ? options.date : cwrun::TodayDate();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "host/cancel_signals.h"
 #include "host/clipboard.h"
 #include "host/help.h"
 #include "host/library.h"
@@ -10,6 +11,7 @@
 #include "host/output.h"
 #include "host/prepare.h"
 #include "host/screen.h"
+#include "host/standard_streams.h"
 #include "runtime/dialog_call.h"
 #include "runtime/driver.h"
 #include "runtime/dump.h"
@@ -62,21 +64,26 @@ cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Option
 // After the date is printed, so that a script reading it still gets it.
 int CopyHandedOverText(const PreparedRun& run, int status, Streams streams) {
   const std::optional<std::string> text = cwrun::LastHandedOverText();
-  if (!run.clipboard || !text || status == kExitBadInput) return status;
+  if (!run.clipboard || !text || status != kExitChosen) return status;
   auto copied = CopyToClipboard(*run.clipboard, cwrun::Cp1252ToUtf8(*text));
   if (!copied) return Refuse(streams.err, "cannot put the text on the clipboard: " + copied.Reason());
   return status;
 }
 
 int PrintResult(const Options& options, cwrun::StandardDate result, Streams streams) {
+  // A signal cancels even a choice that came before the date was printed.
+  const bool cancelled = CancelSignal() != 0;
+  if (cancelled) result = cwrun::kNoDate;
   if (options.report) {
-    streams.out << ReportLines(result, cwrun::LastHandedOverText());
+    streams.out << ReportLines(result, cancelled ? std::nullopt : cwrun::LastHandedOverText());
   } else if (result != cwrun::kNoDate) {
     auto text = FormatChosenDate(result, options.format);
     if (!text) return Refuse(streams.err, text.Reason());
     streams.out << text.Value() << '\n';
   }
-  streams.out.flush();
+  if (const std::string failure = OutputFailure(streams.out); !failure.empty()) {
+    return Refuse(streams.err, "cannot write to standard output: " + failure);
+  }
   return result != cwrun::kNoDate ? kExitChosen : kExitNothingChosen;
 }
 
@@ -102,21 +109,23 @@ int RunDialog(PreparedRun& run, Streams streams) {
   streams.out.flush();
 
   // Set by a window that could not be opened, or by a snapshot on close that could not be written.
-  if (const std::string& windowError = cwrun::LastWindowError(); !windowError.empty()) {
-    const bool snapshot = windowError.starts_with("snapshot ");
-    return Refuse(streams.err, (snapshot ? "cannot write " : "cannot open the window: ") + windowError);
-  }
+  const std::string windowError = cwrun::LastWindowError();
+  const bool snapshotFailed = windowError.starts_with("snapshot ");
+  if (!windowError.empty() && !snapshotFailed) return Refuse(streams.err, "cannot open the window: " + windowError);
+  if (scriptDriver && scriptDriver->Failed()) return Refuse(streams.err, "script " + scriptDriver->LastError());
+  // The user chose nothing only when the dialog did not end for another reason.
+  if (result == cwrun::kNoDate && !cwrun::CallError().empty()) return Refuse(streams.err, cwrun::CallError());
+  // A snapshot that could not be written costs no chosen date: the date comes first.
+  const int status = CopyHandedOverText(run, PrintResult(options, result, streams), streams);
+  if (status == kExitBadInput) return status;
+  if (snapshotFailed) return Refuse(streams.err, "cannot write " + windowError);
   if (scriptDriver && !scriptDriver->LastError().empty()) {
     return Refuse(streams.err, "script " + scriptDriver->LastError());
   }
-  // The user chose nothing only when the dialog did not end for another reason.
-  if (result == cwrun::kNoDate && !cwrun::CallError().empty()) return Refuse(streams.err, cwrun::CallError());
-  return CopyHandedOverText(run, PrintResult(options, result, streams), streams);
+  return status;
 }
 
-}  // namespace
-
-int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
+int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
   auto parsed = ParseOptions(arguments);
   if (!parsed) return Refuse(streams.err, parsed.Reason());
   switch (parsed.Value().action) {
@@ -135,7 +144,19 @@ int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
     options.events = events;
   auto prepared = PrepareRun(std::move(options), streams.in);
   if (!prepared) return Refuse(streams.err, prepared.Reason());
-  return RunDialog(prepared.Value(), streams);
+  InstallCancelSignals();
+  return StatusAfterCancel(RunDialog(prepared.Value(), streams));
+}
+
+}  // namespace
+
+// Help, version and dump lines that could not be written are a failure too;
+// a run that failed already has said why.
+int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
+  const int status = RunCommandLine(arguments, streams);
+  const std::string failure = OutputFailure(streams.out);
+  if (failure.empty() || status == kExitBadInput) return status;
+  return Refuse(streams.err, "cannot write to standard output: " + failure);
 }
 
 }  // namespace veldrin_host

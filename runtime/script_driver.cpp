@@ -2,6 +2,7 @@
 // wait; dumps and snapshots are done on the way to it.
 #include <ostream>
 
+#include "runtime/cancel.h"
 #include "runtime/dialog_call.h"
 #include "runtime/dump.h"
 #include "runtime/input.h"
@@ -31,6 +32,11 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
   auto& driver = *static_cast<ScriptDriver*>(self);
   if (driver.failed_) return WaitResult::Failed;
   while (driver.next_ < driver.script_.steps.size()) {
+    // Between steps, as a person's input would be interrupted.
+    if (CancelRequested()) {
+      InputCloseDown(window);
+      return WaitResult::Input;
+    }
     const ScriptStep& step = driver.script_.steps[driver.next_++];
     // Built only for an error: most steps never need it.
     const auto where = [&] { return "line " + std::to_string(step.line) + ": "; };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/message_text.h"
 #include "runtime/script.h"
 
 namespace cwrun {
@@ -33,6 +34,9 @@ std::string Lower(std::string_view text) {
                  [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
   return lower;
 }
+
+// A word of the script as messages show it: control bytes escaped.
+std::string Quoted(std::string_view word) { return QuoteForMessage(word, '"'); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -64,7 +68,7 @@ class StepReader {
     if (verb == "shutdown") return Bare(StepKind::Shutdown);
     if (verb == "dump") return Bare(StepKind::Dump);
     if (verb == "snapshot") return Snapshot();
-    return Fail("unknown step \"" + std::string(words_[0]) + "\"");
+    return Fail("unknown step " + Quoted(words_[0]));
   }
 
  private:
@@ -72,7 +76,7 @@ class StepReader {
 
   std::optional<Error> Arguments(size_t count, std::string_view usage) const {
     if (words_.size() - 1 < count) return Fail("missing argument: " + std::string(usage));
-    if (words_.size() - 1 > count) return Fail("extra argument \"" + std::string(words_[count + 1]) + "\": " + std::string(usage));
+    if (words_.size() - 1 > count) return Fail("extra argument " + Quoted(words_[count + 1]) + ": " + std::string(usage));
     return std::nullopt;
   }
 
@@ -80,7 +84,7 @@ class StepReader {
     int64_t number = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
     if (error == std::errc::result_out_of_range) return Fail("control number out of range: " + std::string(word));
-    if (error != std::errc() || end != word.data() + word.size()) return Fail("bad number \"" + std::string(word) + "\"");
+    if (error != std::errc() || end != word.data() + word.size()) return Fail("bad number " + Quoted(word));
     if (number < 1 || number > INT16_MAX) return Fail("control number out of range: " + std::string(word));
     step_.control = static_cast<ControlNumber>(number);
     return std::nullopt;
@@ -89,7 +93,7 @@ class StepReader {
   std::optional<Error> Coordinate(std::string_view word, double& target) {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), target);
     if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(target))
-      return Fail("bad number \"" + std::string(word) + "\"");
+      return Fail("bad number " + Quoted(word));
     return std::nullopt;
   }
 
@@ -108,7 +112,7 @@ class StepReader {
         step_.ctrl = known.ctrl;
         return step_;
       }
-    return Fail("unknown key \"" + std::string(words_[1]) + "\"");
+    return Fail("unknown key " + Quoted(words_[1]));
   }
 
   Result<ScriptStep> Click(bool twice) {
@@ -116,7 +120,7 @@ class StepReader {
     const std::string_view target = words_[1];
     if (!twice && target.front() == '@') {
       const size_t comma = target.find(',');
-      if (comma == std::string_view::npos) return Fail("bad point \"" + std::string(target) + "\": click @X,Y");
+      if (comma == std::string_view::npos) return Fail("bad point " + Quoted(target) + ": click @X,Y");
       if (auto error = Coordinate(target.substr(1, comma - 1), step_.x)) return *error;
       if (auto error = Coordinate(target.substr(comma + 1), step_.y)) return *error;
       step_.kind = StepKind::ClickAt;
@@ -132,7 +136,7 @@ class StepReader {
     if (auto error = ControlNumberOf(words_[1])) return *error;
     const std::string direction = Lower(words_[2]);
     if (direction != "up" && direction != "down")
-      return Fail("spin direction must be up or down, not \"" + std::string(words_[2]) + "\"");
+      return Fail("spin direction must be up or down, not " + Quoted(words_[2]));
     step_.kind = StepKind::Spin;
     step_.up = direction == "up";
     return step_;
@@ -143,7 +147,7 @@ class StepReader {
     if (auto error = ControlNumberOf(words_[1])) return *error;
     const std::string_view digits = words_[2];
     if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return Fail("bad number \"" + std::string(digits) + "\": a spin takes digits");
+      return Fail("bad number " + Quoted(digits) + ": a spin takes digits");
     step_.kind = StepKind::Type;
     step_.text = std::string(digits);
     return step_;

@@ -12,6 +12,7 @@
 #include "runtime/render.h"
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
+#include "runtime/screen/cancel_wake.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
 #include "runtime/screen/x11_guard.h"
@@ -310,6 +311,7 @@ bool DisplayNamed() { return DisplayNamedIn("DISPLAY") || DisplayNamedIn("WAYLAN
 Result<Driver*> OpenScreenDriver() {
   if (!DisplayNamed()) return Failure("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (Status started = StartVideo(); !started) return Error{started.Reason()};
+  WakeScreenOnCancel();
   Screen& screen = TheScreen();
   screen.failed = false;
   return &screen.driver;

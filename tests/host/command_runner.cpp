@@ -79,6 +79,13 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, const std::stri
   return RunProgram(argv, input, environment);
 }
 
+CommandRun RunCommandRedirected(const std::vector<std::string>& arguments, const std::string& redirections,
+                                const Environment& environment) {
+  std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirections, VELDRIN_COMMAND_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunProgram(argv, {}, environment);
+}
+
 CommandRun RunProgram(const std::vector<std::string>& program, const std::string& input,
                       const Environment& environment) {
   std::vector<std::string> argv = program;
@@ -241,6 +248,10 @@ std::string FindProgram(const std::string& name) {
     start = end + 1;
   }
   return {};
+}
+
+std::string Describe(const CommandRun& run) {
+  return "status " + std::to_string(run.status) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

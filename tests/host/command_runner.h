@@ -23,6 +23,10 @@ constexpr int kCommandTimeoutSeconds = 60;
 
 CommandRun RunCommand(const std::vector<std::string>& arguments, const std::string& input = {},
                       const Environment& environment = {});
+// The command run by /bin/sh with `redirections` after it, e.g. "> /dev/full" or "<&-";
+// what they leave of its standard output and error is captured.
+CommandRun RunCommandRedirected(const std::vector<std::string>& arguments, const std::string& redirections,
+                                const Environment& environment = {});
 // The same for another program, argv[0] being its path.
 CommandRun RunProgram(const std::vector<std::string>& argv, const std::string& input = {},
                       const Environment& environment = {});
@@ -41,5 +45,8 @@ int StartXServer(const std::string& xvfb, std::string& display, const std::vecto
 std::string FindProgram(const std::string& name);
 
 std::vector<std::string> Lines(const std::string& text);
+
+// Status, standard output and standard error, for a failure message.
+std::string Describe(const CommandRun& run);
 
 }  // namespace veldrin_host_test

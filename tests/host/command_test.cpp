@@ -4,44 +4,22 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "command_runner.h"
+#include "temporary_directory.h"
 
 namespace veldrin_host_test {
 namespace {
 
 // VELDRIN_TODAY is 2026-12-22, a Tuesday, in every run.
 constexpr const char* kToday = "739972";
-
-std::string Describe(const CommandRun& run) {
-  return "status " + std::to_string(run.status) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldrin-host-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name, const std::string& contents) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << contents;
-    return file.string();
-  }
-  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(Command, ReportsTheChosenDateAndTheHandedOverText) {
   const CommandRun run = RunCommand({"calendar", "--events", "key Right; key Enter", "--report"});
@@ -184,6 +162,15 @@ TEST(Command, RefusesAnInitialisationFileThatIsNotARegularReadableFile) {
   std::filesystem::create_symlink(good, link);
   const std::string dangling = directory.PathOf("dangling.ini");
   std::filesystem::create_symlink(directory.PathOf("gone.ini"), dangling);
+  const std::string loop = directory.PathOf("loop.ini");
+  std::filesystem::create_symlink(loop, loop);
+  // The default file under XDG_CONFIG_HOME, as a link loop and as a directory.
+  const std::string loopHome = directory.PathOf("loop-home");
+  std::filesystem::create_directories(loopHome + "/veldrin");
+  std::filesystem::create_symlink(loopHome + "/veldrin/win.ini", loopHome + "/veldrin/win.ini");
+  const std::string directoryHome = directory.PathOf("directory-home");
+  std::filesystem::create_directories(directoryHome + "/veldrin/win.ini");
+  const std::string loopMessage = std::string(": ") + std::strerror(ELOOP);
 
   struct Case {
     std::vector<std::string> arguments;
@@ -197,6 +184,14 @@ TEST(Command, RefusesAnInitialisationFileThatIsNotARegularReadableFile) {
       {{}, {{"VELDRIN_INI", fifo}}, "cannot read the initialisation file '" + fifo + "': it is not a regular file"},
       {{}, {{"VELDRIN_INI", "/proc/self/mem"}},
        "cannot read the initialisation file '/proc/self/mem': Input/output error"},
+      {{"--ini", loop}, {}, "cannot read the initialisation file '" + loop + "'" + loopMessage},
+      {{}, {{"VELDRIN_INI", loop}}, "cannot read the initialisation file '" + loop + "'" + loopMessage},
+      {{}, {{"VELDRIN_INI", directory.PathOf("")}},
+       "cannot read the initialisation file '" + directory.PathOf("") + "': it is a directory"},
+      {{}, {{"VELDRIN_INI", std::nullopt}, {"XDG_CONFIG_HOME", loopHome}},
+       "cannot read the initialisation file '" + loopHome + "/veldrin/win.ini'" + loopMessage},
+      {{}, {{"VELDRIN_INI", std::nullopt}, {"XDG_CONFIG_HOME", directoryHome}},
+       "cannot read the initialisation file '" + directoryHome + "/veldrin/win.ini': it is a directory"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"calendar1", "--events", "dump; key Enter"};
@@ -213,6 +208,13 @@ TEST(Command, RefusesAnInitialisationFileThatIsNotARegularReadableFile) {
   const CommandRun absent = RunCommand({"calendar1", "--events", "key Enter"}, {},
                                        {{"VELDRIN_INI", directory.PathOf("gone.ini")}});
   EXPECT_EQ(absent.status, 0) << Describe(absent);
+  for (const std::string& missing : {dangling, directory.PathOf("good.ini/win.ini")}) {
+    const CommandRun run = RunCommand({"calendar1", "--events", "key Enter"}, {}, {{"VELDRIN_INI", missing}});
+    EXPECT_EQ(run.status, 0) << missing << "\n" << Describe(run);
+  }
+  const CommandRun noDefault = RunCommand({"calendar1", "--events", "key Enter"}, {},
+                                          {{"VELDRIN_INI", std::nullopt}, {"XDG_CONFIG_HOME", directory.PathOf("none")}});
+  EXPECT_EQ(noDefault.status, 0) << Describe(noDefault);
 }
 
 TEST(Command, ClipboardNeedsADisplayAndATool) {
@@ -265,6 +267,13 @@ TEST(Command, ReadsTheScriptFromStandardInput) {
   const CommandRun bad = RunCommand({"calendar", "--events", "-"}, "key Right\nkey Sideways\n");
   EXPECT_EQ(bad.status, 2) << Describe(bad);
   EXPECT_TRUE(bad.err.starts_with("veldrin: bad script: line 2")) << bad.err;
+
+  // Control bytes are escaped as in option errors, so that a NUL cannot pass "Rig\0ht" off as a key name.
+  const CommandRun hidden = RunCommand({"calendar", "--events", "-"}, std::string("key Rig\0ht\n", 12));
+  EXPECT_EQ(hidden.status, 2) << Describe(hidden);
+  EXPECT_EQ(hidden.err, "veldrin: bad script: line 1: unknown key \"Rig\\x00ht\"\n");
+  const CommandRun escape = RunCommand({"calendar", "--events", "jump\x1B[2K"});
+  EXPECT_EQ(escape.err, "veldrin: bad script: line 1: unknown step \"jump\\x1B[2K\"\n");
 }
 
 TEST(Command, RefusesAMalformedScriptBeforeTheDialogOpens) {

@@ -4,7 +4,12 @@
 
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -126,12 +131,33 @@ TEST_F(ScreenWindow, TheCloseBoxChoosesNothing) {
   EXPECT_NE(command->Output().find("result=0\n"), std::string::npos) << command->Output();
 }
 
-TEST_F(ScreenWindow, ATerminationSignalEndsTheDialogWithNothingChosen) {
+TEST_F(ScreenWindow, SigintAndSigtermCancelTheDialogAsShellsExpect) {
+  struct Case {
+    int signal;
+    int status;
+  };
+  for (const Case c : {Case{SIGTERM, 128 + SIGTERM}, Case{SIGINT, 128 + SIGINT}}) {
+    const std::filesystem::path snapshot =
+        std::filesystem::temp_directory_path() / ("veldrin-signal-" + std::to_string(getpid()) + ".png");
+    std::filesystem::remove(snapshot);
+    RunningCommand command(*session_, {VELDRIN_COMMAND_PATH, "calendar", "--date", "2026-12-22", "--scale", "1",
+                                       "--snapshot", snapshot.string()});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command.Pid()), 0u);
+    ASSERT_EQ(kill(command.Pid(), c.signal), 0);
+    EXPECT_EQ(command.Finish(), c.status) << strsignal(c.signal);
+    EXPECT_EQ(command.Output(), "") << strsignal(c.signal);
+    std::ifstream file(snapshot, std::ios::binary);
+    std::string signature(8, '\0');
+    EXPECT_TRUE(file.read(signature.data(), 8)) << "no snapshot after " << strsignal(c.signal);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1A\n");
+    std::filesystem::remove(snapshot);
+  }
+  // A report says that nothing was chosen.
   auto command = Start({"calendar", "--date", "2026-12-22"});
   ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
   ASSERT_EQ(kill(command->Pid(), SIGTERM), 0);
-  EXPECT_EQ(command->Finish(), 1);
-  EXPECT_NE(command->Output().find("result=0\n"), std::string::npos) << command->Output();
+  EXPECT_EQ(command->Finish(), 128 + SIGTERM);
+  EXPECT_EQ(command->Output(), "result=0\ndate=\n");
 }
 
 TEST_F(ScreenWindow, TheTitleFollowsTheHostsTitle) {

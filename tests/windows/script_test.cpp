@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "runtime/cancel.h"
 #include "test_window.h"
 
 namespace cwrun::testing {
@@ -84,6 +85,10 @@ TEST(ParseScript, RefusesMalformedScriptsWhole) {
       {"type 3", "line 1: missing argument"},
       {"key F13", "line 1: unknown key \"F13\""},
       {"key 12", "line 1: unknown key \"12\""},
+      // A NUL or an escape sequence would hide part of the name on a terminal.
+      {std::string("key Rig\0ht", 10), "line 1: unknown key \"Rig\\x00ht\""},
+      {"key Right\x1B[2K", "line 1: unknown key \"Right\\x1B[2K\""},
+      {"jump\x07 3", "line 1: unknown step \"jump\\x07\""},
       {"key", "line 1: missing argument"},
       {"dump now", "line 1: extra argument \"now\""},
       {"close 1", "line 1: extra argument \"1\""},
@@ -117,6 +122,24 @@ TEST_F(WindowTest, SnapshotStepWritesTheWindowOrRecordsWhy) {
 
   RunScript("dump\nsnapshot /nonexistent-dir/x.png");
   EXPECT_EQ(driver->LastError().rfind("line 2: snapshot /nonexistent-dir/x.png: ", 0), 0u) << driver->LastError();
+}
+
+TEST_F(WindowTest, ACancelEndsTheScriptBetweenSteps) {
+  // The first click is played; the cancel that comes with it ends the session before the dump and the second.
+  std::ostringstream out;
+  const auto seen = RunScript("click 6; dump; click 6", {}, [] {
+    if (EventCode() == kEventAccepted) RequestCancel();
+  }, &out);
+  ClearCancel();
+  EXPECT_EQ(seen, (std::vector<Seen>{kOpened, {kEventAccepted, kDayRegion, kDayRegion, kKeyMouseLeft},
+                                     {kEventCloseDown, 0, 0, 0}}));
+  EXPECT_EQ(out.str(), "") << "no step after the cancel";
+  EXPECT_FALSE(driver->Finished());
+
+  RequestCancel();
+  EXPECT_EQ(RunScript("click 6"), (std::vector<Seen>{kOpened, {kEventCloseDown, 0, 0, 0}}));
+  ClearCancel();
+  EXPECT_FALSE(CancelRequested());
 }
 
 TEST_F(WindowTest, SnapshotOnClose) {

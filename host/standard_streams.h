@@ -1,0 +1,52 @@
+#pragma once
+// The command's standard input and output as streams that notice a failed
+// read or write, which std::cin and std::cout let pass as an end of input or
+// lose at exit.
+#include <cstddef>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+namespace veldrin_host {
+
+// A descriptor among 0, 1 and 2 that is closed is opened on /dev/null the
+// wrong way round: it stays unusable, as the user left it, and no file the
+// command opens later can take its number and receive the date.
+void HoldClosedStandardDescriptors();
+
+// Reads a descriptor; a read error surfaces as the stream's bad(), not as the end.
+class DescriptorInput : public std::streambuf {
+ public:
+  explicit DescriptorInput(int descriptor) : descriptor_(descriptor) {}
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  int descriptor_;
+  char buffer_[4096];
+};
+
+// Writes a descriptor; the first write error fails the stream and is kept.
+class DescriptorOutput : public std::streambuf {
+ public:
+  explicit DescriptorOutput(int descriptor);
+  ~DescriptorOutput() override;
+  int Error() const { return error_; }  // errno of the first failed write, 0 for none
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  bool Drain();
+  int descriptor_;
+  int error_ = 0;
+  char buffer_[4096];
+};
+
+// Why the stream cannot take output (strerror of a DescriptorOutput's error),
+// or empty while it can. Flushes it first.
+std::string OutputFailure(std::ostream& out);
+
+}  // namespace veldrin_host

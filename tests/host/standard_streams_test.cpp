@@ -1,0 +1,77 @@
+// The built command with standard output that cannot take the date and
+// standard input that cannot give the script.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_runner.h"
+
+namespace veldrin_host_test {
+namespace {
+
+const std::string kFull = "veldrin: cannot write to standard output: No space left on device\n";
+const std::string kClosed = "veldrin: cannot write to standard output: Bad file descriptor\n";
+
+TEST(StandardOutput, WhatCannotBeWrittenIsOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string redirections;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"calendar", "--events", "key Enter"}, "> /dev/full", kFull},
+      {{"calendar", "--events", "key Enter"}, ">&-", kClosed},
+      {{"calendar1", "--events", "key Enter", "--format", "%A"}, "> /dev/full", kFull},
+      {{"calendar", "--events", "key Enter", "--report"}, "> /dev/full", kFull},
+      {{"calendar", "--events", "key Esc", "--report"}, ">&-", kClosed},
+      {{"calendar", "--events", "dump; key Esc"}, "> /dev/full", kFull},
+      {{"calendar", "--events", "dump; key Enter"}, ">&-", kClosed},
+      {{"--help"}, "> /dev/full", kFull},
+      {{"--help"}, ">&-", kClosed},
+      {{"--version"}, "> /dev/full", kFull},
+      {{"calendar", "--version"}, ">&-", kClosed},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommandRedirected(c.arguments, c.redirections);
+    EXPECT_EQ(run.status, 2) << c.arguments.back() << " " << c.redirections << "\n" << Describe(run);
+    EXPECT_EQ(run.err, c.err) << c.arguments.back() << " " << c.redirections;
+  }
+}
+
+TEST(StandardOutput, NothingToWriteIsNoFailure) {
+  const CommandRun run = RunCommandRedirected({"calendar", "--events", "key Esc"}, "> /dev/full");
+  EXPECT_EQ(run.status, 1) << Describe(run);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(StandardOutput, AClosedOutputLosesTheDateButNotTheSnapshot) {
+  // The snapshot's file is opened while descriptor 1 is closed.
+  const std::string snapshot = std::string(VELDRIN_BINARY_DIR) + "/closed-stdout-snapshot.png";
+  const CommandRun run = RunCommandRedirected({"calendar", "--events", "key Enter", "--snapshot", snapshot}, ">&-");
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_EQ(run.err, kClosed);
+  std::FILE* file = std::fopen(snapshot.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  char signature[8] = {};
+  EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+  std::fclose(file);
+  std::remove(snapshot.c_str());
+  EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1A\n");
+}
+
+TEST(StandardInput, AScriptThatCannotBeReadIsRefused) {
+  for (const char* redirections : {"< /", "<&-"}) {
+    const CommandRun run = RunCommandRedirected({"calendar", "--events", "-"}, redirections);
+    EXPECT_EQ(run.status, 2) << redirections << "\n" << Describe(run);
+    EXPECT_EQ(run.err, "veldrin: cannot read the script from standard input\n") << redirections;
+    EXPECT_EQ(run.out, "") << redirections;
+  }
+  // Only --events - reads standard input: without it, a closed one does not matter.
+  const CommandRun run = RunCommandRedirected({"calendar", "--events", "key Enter"}, "<&-");
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out, "2026-12-22\n");
+}
+
+}  // namespace
+}  // namespace veldrin_host_test
