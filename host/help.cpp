@@ -52,7 +52,7 @@ Options also take their value as --option=VALUE.
 
 Script steps, separated by ';' or newlines; '#' starts a comment that runs
 to the end of its line, steps after a ';' on that line included:
-  key NAME           press a key: Enter Esc Tab Home Left Right Up Down
+  key NAME           press a key: Enter Esc Tab Space Home Left Right Up Down
                      PageUp PageDown Ctrl+PageUp Ctrl+PageDown KP_Add
                      KP_Subtract, or a digit 0..9
   click N            click the centre of control N (the hit test decides
