@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "runtime/dump.h"
 #include "runtime/input.h"
 #include "runtime/render.h"
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
+#include "runtime/screen/window_title.h"
 
 namespace cwrun {
 namespace {
@@ -119,7 +119,7 @@ Result<Done> StartVideo() {
   return Success();
 }
 
-std::string TitleOf(const Window& window) { return window.title ? Cp1252ToUtf8(*window.title) : std::string(); }
+std::string TitleOf(const Window& window) { return window.title.value_or(std::string()); }
 
 void Forget(Screen& screen) {
   if (screen.sdlWindow) SDL_DestroyWindow(screen.sdlWindow);
@@ -137,7 +137,7 @@ bool Present(Screen& screen, const Window& window, bool force) {
     screen.units = DialogUnitsOf(window);
     screen.drawnRevision = window.revision;
     if (const std::string title = TitleOf(window); title != screen.drawnTitle) {
-      SDL_SetWindowTitle(screen.sdlWindow, title.c_str());
+      ShowWindowTitle(screen.sdlWindow, title);
       screen.drawnTitle = title;
     }
     int width = 0, height = 0;
@@ -183,12 +183,13 @@ void Attach(void* self, Window& window) {
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
   screen.drawnTitle = TitleOf(window);
-  screen.sdlWindow = SDL_CreateWindow(screen.drawnTitle.c_str(), ScreenPosition(window.x, units.x),
+  screen.sdlWindow = SDL_CreateWindow("", ScreenPosition(window.x, units.x),
                                       ScreenPosition(window.y, units.y), size.width, size.height, SDL_WINDOW_HIDDEN);
   if (!screen.sdlWindow) {
     screen.failed = true;
     return;
   }
+  ShowWindowTitle(screen.sdlWindow, screen.drawnTitle);
   if (window.iconFile)
     if (SDL_Surface* icon = LoadIconImage(*window.iconFile)) SDL_SetWindowIcon(screen.sdlWindow, icon);
   // The procedure prepares its controls after it activates the window; the

@@ -142,6 +142,36 @@ TEST_F(ScreenWindow, TheTitleFollowsTheHostsTitle) {
   EXPECT_EQ(command->Finish(), 1);
 }
 
+// Both names the window managers read: _NET_WM_NAME in UTF-8, WM_NAME in
+// Latin-1, where what code page 1252 adds to Latin-1 becomes '?'.
+TEST_F(ScreenWindow, TheTitleReachesBothWindowNamesWhole) {
+  struct Case {
+    const char* title;
+    const char* netName;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC", "Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC",
+       "Liefertermin f\u00FCr K\u00F6ln ? ?"},
+      {"\u2013", "\u2013", "?"},
+      {"\u2018Due\u2019 \u201Cdate\u201D\u2026", "\u2018Due\u2019 \u201Cdate\u201D\u2026", "?Due? ?date??"},
+      {"\u03A9 und \u4E2D", "? und ?", "? und ?"},  // outside code page 1252
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto command = Start({"calendar", "--date", "2026-12-22", "--title", c.title});
+    const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+    ASSERT_NE(window, 0u);
+    const auto names = session_->Tool("xprop -id " + std::to_string(window) + " _NET_WM_NAME WM_NAME");
+    ASSERT_TRUE(names);
+    EXPECT_NE(names->find(std::string("_NET_WM_NAME(UTF8_STRING) = \"") + c.netName + "\"\n"), std::string::npos)
+        << *names;
+    EXPECT_NE(names->find(std::string("WM_NAME(STRING) = \"") + c.name + "\"\n"), std::string::npos) << *names;
+    ASSERT_TRUE(session_->Xdotool("key Escape"));
+    EXPECT_EQ(command->Finish(), 1);
+  }
+}
+
 TEST_F(ScreenWindow, HoldingASpinArrowRepeatsIt) {
   auto command = Start({"calendar", "--date", "2026-12-22"});
   const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
