@@ -15,6 +15,7 @@
 #include "runtime/render/icons.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
+#include "runtime/screen/placement.h"
 #include "runtime/screen/window_title.h"
 
 namespace cwrun {
@@ -167,11 +168,6 @@ bool Present(Screen& screen, const Window& window, bool force) {
   return true;
 }
 
-int ScreenPosition(int32_t units, double unitSize) {
-  if (units == kNotGiven) return SDL_WINDOWPOS_CENTERED;
-  return static_cast<int>(std::lround(units * unitSize));
-}
-
 void Attach(void* self, Window& window) {
   Screen& screen = *static_cast<Screen*>(self);
   if (screen.shown == &window && screen.sdlWindow) return;
@@ -183,8 +179,8 @@ void Attach(void* self, Window& window) {
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
   screen.drawnTitle = TitleOf(window);
-  screen.sdlWindow = SDL_CreateWindow("", ScreenPosition(window.x, units.x),
-                                      ScreenPosition(window.y, units.y), size.width, size.height, SDL_WINDOW_HIDDEN);
+  const ScreenPoint corner = PlaceOnDisplay(window, units.x, units.y, size.width, size.height);
+  screen.sdlWindow = SDL_CreateWindow("", corner.x, corner.y, size.width, size.height, SDL_WINDOW_HIDDEN);
   if (!screen.sdlWindow) {
     screen.failed = true;
     return;
