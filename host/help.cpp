@@ -45,7 +45,9 @@ Options:
   --snapshot FILE.png
                      write what the window shows as PNG when the dialog ends
   --scale N          pixel scale of dialog units, 1..8 (default: from the
-                     display's resolution)
+                     desktop: $GDK_SCALE, else $QT_SCALE_FACTOR, else the
+                     X resource Xft.dpi, else the display's resolution;
+                     96 dpi is scale 1)
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.

@@ -13,6 +13,7 @@
 #include "runtime/render.h"
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
+#include "runtime/screen/desktop_scale.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
 #include "runtime/screen/placement.h"
@@ -335,9 +336,7 @@ Result<Driver*> OpenScreenDriver() {
 
 double DisplayScale() {
   if (!StartVideo()) return 1.0;
-  float dpi = 0;
-  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1.0;
-  return std::max(1.0, std::round(dpi / 96.0 * 2.0) / 2.0);
+  return ScaleForDesktop(ReadDesktopSettings());
 }
 
 }  // namespace cwrun

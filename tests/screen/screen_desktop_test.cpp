@@ -88,5 +88,39 @@ TEST_F(ScreenDesktop, AtScaleFourOkAndTodayAreOnTheScreen) {
   EXPECT_EQ(at->y + at->height, kScreenHeight);
 }
 
+// The scale without --scale, compared with the window that --scale gives.
+TEST_F(ScreenDesktop, TheDefaultScaleFollowsTheDesktop) {
+  struct Case {
+    const char* what;
+    int dpi;
+    const char* resources;  // for xrdb; "" for none
+    std::vector<std::string> environment;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a 96 dpi screen", 96, "", {}, 1},
+      {"a 192 dpi screen", 192, "", {}, 2},
+      {"Xft.dpi 192 on a 96 dpi screen", 96, "Xft.dpi:\t192\n", {}, 2},
+      {"Xft.dpi 96 on a 192 dpi screen", 192, "Xft.dpi:\t96\n", {}, 1},
+      {"GDK_SCALE", 96, "", {"GDK_SCALE=3"}, 3},
+      {"QT_SCALE_FACTOR", 96, "", {"QT_SCALE_FACTOR=2"}, 2},
+      {"GDK_SCALE before Xft.dpi", 96, "Xft.dpi:\t192\n", {"GDK_SCALE=1"}, 1},
+      {"a GDK_SCALE that is no number", 192, "", {"GDK_SCALE=big"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto session = Session({kScreenWidth, kScreenHeight, c.dpi});
+    ASSERT_TRUE(session);
+    if (*c.resources != '\0') {
+      ASSERT_TRUE(session->LoadResources(c.resources)) << "xrdb (x11-xserver-utils) failed";
+    }
+    const auto chosen = OpenedGeometry(*session, {"calendar"}, c.environment);
+    const auto given = OpenedGeometry(*session, {"calendar", "--scale", std::to_string(c.expected)});
+    ASSERT_TRUE(chosen && given);
+    EXPECT_EQ(chosen->width, given->width);
+    EXPECT_EQ(chosen->height, given->height);
+  }
+}
+
 }  // namespace
 }  // namespace screen_test
