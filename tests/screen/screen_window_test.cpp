@@ -98,6 +98,28 @@ TEST_F(ScreenWindow, TheWindowStandsWhereItsDefinitionPlacesIt) {
   EXPECT_EQ(command->Finish(), 1);
 }
 
+// Tab goes from the year spin to the month spin, OK and Today.
+TEST_F(ScreenWindow, SpaceAndEnterPressTheFocusedButton) {
+  struct Case {
+    const char* keys;
+    int status;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"Right Tab Tab space", 0, "date=2026-12-23\n"},               // OK
+      {"Right Tab Tab Tab Return Escape", 1, "result=0\n"},          // Today, then nothing chosen
+      {"Right Tab Tab Tab Tab Return", 0, "date=2026-12-23\n"},      // back on the spin: the default button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto command = Start({"calendar", "--date", "2026-12-22"});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+    ASSERT_TRUE(session_->Xdotool(std::string("key --delay 30 ") + c.keys));
+    EXPECT_EQ(command->Finish(), c.status);
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+  }
+}
+
 TEST_F(ScreenWindow, ADoubleClickOnADayChoosesIt) {
   auto command = Start({"calendar", "--date", "2026-12-22"});
   const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
