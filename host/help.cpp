@@ -46,7 +46,9 @@ Options:
   --snapshot FILE.png
                      write what the window shows as PNG when the dialog ends
   --scale N          pixel scale of dialog units, 1..8 (default: from the
-                     display's resolution)
+                     desktop: $GDK_SCALE, else $QT_SCALE_FACTOR, else the
+                     X resource Xft.dpi, else the display's resolution;
+                     96 dpi is scale 1)
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.
@@ -74,7 +76,7 @@ Keys and spins:
 
 Script steps, separated by ';' or newlines; '#' starts a comment that runs
 to the end of its line, steps after a ';' on that line included:
-  key NAME           press a key: Enter Esc Tab Home Left Right Up Down
+  key NAME           press a key: Enter Esc Tab Space Home Left Right Up Down
                      PageUp PageDown Ctrl+PageUp Ctrl+PageDown KP_Add
                      KP_Subtract, or a digit 0..9
   click N            click the centre of control N (the hit test decides

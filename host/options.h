@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/codes.h"
+#include "runtime/render.h"
 #include "runtime/result.h"
 
 namespace veldrin_host {
@@ -31,8 +32,8 @@ struct Options {
   bool operator==(const Options&) const = default;
 };
 
-constexpr int kFirstScale = 1;
-constexpr int kLastScale = 8;
+constexpr int kFirstScale = cwrun::kFirstRenderScale;
+constexpr int kLastScale = cwrun::kLastRenderScale;
 
 // The arguments after the program name. Every failure is a usage error whose
 // reason is one line meant to follow "veldrin: ".

@@ -27,6 +27,7 @@ constexpr KeyCode kKeyDoubleClick = 5;
 constexpr KeyCode kKeyTab = 0x09;
 constexpr KeyCode kKeyEnter = 0x0D;
 constexpr KeyCode kKeyEscape = 0x1B;
+constexpr KeyCode kKeySpace = 0x20;
 constexpr KeyCode kKeyPageUp = 0x21;
 constexpr KeyCode kKeyPageDown = 0x22;
 constexpr KeyCode kKeyHome = 0x24;

@@ -100,18 +100,31 @@ void PressButton(Window& window, const Control& button, KeyCode key) {
   Raise(window, kEventAccepted, button.number, button.number, key);
 }
 
-Control* ButtonWithKey(Window& window, KeyCode code) {
-  for (Control& control : window.controls)
+const Control* ButtonWithKey(const Window& window, KeyCode code) {
+  for (const Control& control : window.controls)
     if (control.kind == ControlKind::Button && control.keyCode != 0 && control.keyCode == code &&
         TakesInput(control))
       return &control;
   return nullptr;
 }
 
-Control* DefaultButton(Window& window) {
-  for (Control& control : window.controls)
+const Control* DefaultButton(const Window& window) {
+  for (const Control& control : window.controls)
     if (control.kind == ControlKind::Button && control.isDefault && TakesInput(control)) return &control;
   return nullptr;
+}
+
+const Control* FocusedButton(const Window& window) {
+  const Control* focused = FindControl(window, window.focus);
+  return focused != nullptr && focused->kind == ControlKind::Button && TakesInput(*focused) ? focused : nullptr;
+}
+
+// Space presses only a focused button; a key a button holds presses that one.
+const Control* ButtonForKey(const Window& window, KeyCode code) {
+  if (code == kKeyEnter) return EnterButton(window);
+  if (code == kKeySpace)
+    if (const Control* focused = FocusedButton(window)) return focused;
+  return ButtonWithKey(window, code);
 }
 
 bool IsAlerted(const Window& window, KeyCode code) {
@@ -171,6 +184,12 @@ SpinArrows SpinArrowsOf(const Control& spin) {
   return {spin.x + spin.width - width, width, static_cast<double>(spin.y), spin.y + height, height};
 }
 
+const Control* EnterButton(const Window& window) {
+  if (const Control* focused = FocusedButton(window)) return focused;
+  if (const Control* holder = ButtonWithKey(window, kKeyEnter)) return holder;
+  return DefaultButton(window);
+}
+
 Control* HitTest(Window& window, double x, double y) {
   for (auto control = window.controls.rbegin(); control != window.controls.rend(); ++control)
     if (TakesInput(*control) && TakesClicks(*control) && Inside(*control, x, y)) return &*control;
@@ -226,8 +245,7 @@ void InputKey(Window& window, KeyCode key, bool ctrl) {
     Raise(window, kEventKeyPressed, window.focus, 0, code);
     return;
   }
-  Control* button = ButtonWithKey(window, code);
-  if (button == nullptr && code == kKeyEnter) button = DefaultButton(window);
+  const Control* button = ButtonForKey(window, code);
   if (code == kKeyEnter || button != nullptr) AcceptFocused(window, code);
   if (button != nullptr) {
     PressButton(window, *button, code);

@@ -24,6 +24,11 @@ void InputCloseDown(Window& window);     // the session or process ends: 0x202
 // control that had it; `key` is what the accept event reports as LastKeyCode.
 void MoveFocus(Window& window, ControlNumber to, KeyCode key);
 
+// The button that Enter presses now: a push button that has the focus, else
+// the button that holds Enter's key code, else the default button; null when
+// none takes input. The renderer draws this one as the default.
+const Control* EnterButton(const Window& window);
+
 // Where the arrows of a spin lie (dialog units), for drivers and the renderer.
 struct SpinArrows {
   double x, width;      // both arrows share this column

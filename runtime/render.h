@@ -21,6 +21,10 @@ struct DialogUnits {
   double x = 1.0, y = 1.0;
 };
 
+// The scales the drawing is made for: whole numbers, so that lines stay sharp.
+constexpr int kFirstRenderScale = 1;
+constexpr int kLastRenderScale = 8;
+
 void SetRenderScale(double scale);  // default 1; the command's --scale
 double RenderScale();
 DialogUnits DialogUnitsOf(const Window& window);

@@ -1,6 +1,6 @@
 #pragma once
 // Scripts: steps separated by ';' or newlines.
-//   key NAME            Enter Esc Tab Home Left Right Up Down PageUp PageDown
+//   key NAME            Enter Esc Tab Space Home Left Right Up Down PageUp PageDown
 //                       Ctrl+PageUp Ctrl+PageDown KP_Add KP_Subtract, a digit
 //   click N | dblclick N  mouse at the centre of control N (hit test decides)
 //   click @X,Y          a point in dialog units

@@ -18,9 +18,10 @@ struct KeyName {
   bool ctrl;
 };
 
-constexpr std::array<KeyName, 14> kKeyNames = {{
+constexpr std::array<KeyName, 15> kKeyNames = {{
     {"enter", kKeyEnter, false},       {"esc", kKeyEscape, false},
-    {"tab", kKeyTab, false},           {"home", kKeyHome, false},
+    {"tab", kKeyTab, false},           {"space", kKeySpace, false},
+    {"home", kKeyHome, false},
     {"left", kKeyLeft, false},         {"right", kKeyRight, false},
     {"up", kKeyUp, false},             {"down", kKeyDown, false},
     {"pageup", kKeyPageUp, false},     {"pagedown", kKeyPageDown, false},

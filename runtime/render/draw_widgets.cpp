@@ -50,9 +50,11 @@ void DrawButton(DrawContext& context, const Control& control) {
   Canvas& canvas = context.canvas;
   const int t = context.line;
   const Rect rect = context.ControlRect(control);
-  const int rim = control.isDefault ? 2 * t : t;
+  // The heavy rim marks the button Enter presses, which follows the focus.
+  const bool pressedByEnter = EnterButton(context.window) == &control;
+  const int rim = pressedByEnter ? 2 * t : t;
   ButtonRim(canvas, rect, t);
-  if (control.isDefault) canvas.FrameRect(Inset(rect, t), kBlack, t);
+  if (pressedByEnter) canvas.FrameRect(Inset(rect, t), kBlack, t);
   const Rect face = Inset(rect, rim);
   RaisedFace(canvas, face, control.pressed, t);
   Rect textBox = Inset(face, t);

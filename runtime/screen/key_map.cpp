@@ -15,7 +15,7 @@ constexpr KeyEntry kKeys[] = {
     {SDLK_TAB, kKeyTab},            {SDLK_BACKSPACE, kKeyBackspace}, {SDLK_HOME, kKeyHome},
     {SDLK_PAGEUP, kKeyPageUp},      {SDLK_PAGEDOWN, kKeyPageDown},   {SDLK_LEFT, kKeyLeft},
     {SDLK_RIGHT, kKeyRight},        {SDLK_UP, kKeyUp},               {SDLK_DOWN, kKeyDown},
-    {SDLK_KP_PLUS, kKeyPadAdd},     {SDLK_KP_MINUS, kKeyPadSubtract},
+    {SDLK_KP_PLUS, kKeyPadAdd},     {SDLK_KP_MINUS, kKeyPadSubtract}, {SDLK_SPACE, kKeySpace},
 };
 
 // The keypad's digit keys move the cursor while Num Lock is off, as they do

@@ -7,16 +7,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/dump.h"
 #include "runtime/input.h"
 #include "runtime/render.h"
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
+#include "runtime/dialog_call.h"
 #include "runtime/screen/cancel_wake.h"
+#include "runtime/screen/desktop_scale.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
+#include "runtime/screen/placement.h"
+#include "runtime/screen/window_title.h"
 #include "runtime/screen/x11_guard.h"
-#include "runtime/dialog_call.h"
 
 namespace cwrun {
 namespace {
@@ -93,7 +95,7 @@ Result<Done> StartVideo() {
   return Success();
 }
 
-std::string TitleOf(const Window& window) { return window.title ? Cp1252ToUtf8(*window.title) : std::string(); }
+std::string TitleOf(const Window& window) { return window.title.value_or(std::string()); }
 
 void Forget(Screen& screen) {
   if (screen.sdlWindow) {
@@ -114,7 +116,7 @@ bool Present(Screen& screen, const Window& window, bool force) {
     screen.units = DialogUnitsOf(window);
     screen.drawnRevision = window.revision;
     if (const std::string title = TitleOf(window); title != screen.drawnTitle) {
-      SDL_SetWindowTitle(screen.sdlWindow, title.c_str());
+      ShowWindowTitle(screen.sdlWindow, title);
       screen.drawnTitle = title;
     }
     int width = 0, height = 0;
@@ -144,11 +146,6 @@ bool Present(Screen& screen, const Window& window, bool force) {
   return true;
 }
 
-int ScreenPosition(int32_t units, double unitSize) {
-  if (units == kNotGiven) return SDL_WINDOWPOS_CENTERED;
-  return static_cast<int>(std::lround(units * unitSize));
-}
-
 void Attach(void* self, Window& window) {
   Screen& screen = *static_cast<Screen*>(self);
   if (screen.shown == &window && screen.sdlWindow) return;
@@ -161,14 +158,15 @@ void Attach(void* self, Window& window) {
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
   screen.drawnTitle = TitleOf(window);
-  screen.sdlWindow = SDL_CreateWindow(screen.drawnTitle.c_str(), ScreenPosition(window.x, units.x),
-                                      ScreenPosition(window.y, units.y), size.width, size.height, SDL_WINDOW_HIDDEN);
+  const ScreenPoint corner = PlaceOnDisplay(window, units.x, units.y, size.width, size.height);
+  screen.sdlWindow = SDL_CreateWindow("", corner.x, corner.y, size.width, size.height, SDL_WINDOW_HIDDEN);
   if (!screen.sdlWindow) {
     screen.failed = true;
     SetCallError(std::string("cannot open the window: ") + SDL_GetError());
     return;
   }
   GuardX11Connection(screen.sdlWindow);
+  ShowWindowTitle(screen.sdlWindow, screen.drawnTitle);
   if (window.iconFile)
     if (SDL_Surface* icon = LoadIconImage(*window.iconFile)) SDL_SetWindowIcon(screen.sdlWindow, icon);
   // The procedure prepares its controls after it activates the window; the
@@ -319,9 +317,7 @@ Result<Driver*> OpenScreenDriver() {
 
 double DisplayScale() {
   if (!StartVideo()) return 1.0;
-  float dpi = 0;
-  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1.0;
-  return std::max(1.0, std::round(dpi / 96.0 * 2.0) / 2.0);
+  return ScaleForDesktop(ReadDesktopSettings());
 }
 
 }  // namespace cwrun

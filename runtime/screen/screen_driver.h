@@ -15,8 +15,8 @@ bool DisplayNamed();
 // until the process ends. Fails, saying why, when there is no display.
 Result<Driver*> OpenScreenDriver();
 
-// Pixels per dialog-unit pixel that suit the display: its DPI over 96, in
-// steps of a half, at least 1. 1 when the display does not say.
+// Pixels per dialog-unit pixel that suit the desktop (desktop_scale.h): a
+// whole render scale, 1 when neither the desktop nor the display says.
 double DisplayScale();
 
 // Once the first frame is on the screen, one line with the wall-clock time in

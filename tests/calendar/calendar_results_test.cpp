@@ -81,7 +81,8 @@ const ResultCase kResultCases[] = {
     {"TypedMonth", {2026, 5, 20}, "type 5 9; key Enter", {2026, 9, 20}},
     {"TypedMonthThirteen", {2026, 5, 20}, "type 5 13; key Enter", {2027, 1, 20}},
     {"TypedMonthZero", {2026, 5, 20}, "type 5 0; key Enter", {2025, 12, 20}},
-    {"TodayFromAnotherMonth", {2026, 8, 5}, "click 95; key Enter", {2026, 3, 15}},
+    // A clicked Today keeps the focus, so OK is clicked too.
+    {"TodayFromAnotherMonth", {2026, 8, 5}, "click 95; click 94", {2026, 3, 15}},
     {"TodayAfterMoving", {2026, 8, 5}, "key PageDown; key Ctrl+PageUp; click 95; click 94", {2026, 3, 15}},
     {"HomeIsToday", {2026, 8, 5}, "key Home; key Enter", {2026, 3, 15}},
     {"ClickSelectsTwoDigitDay", {2026, 5, 20}, "click 67; key Enter", {2026, 5, 12}},

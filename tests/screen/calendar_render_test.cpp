@@ -134,6 +134,36 @@ TEST_P(CalendarPixels, MovingTheSelectionRedrawsTheDisc) {
   EXPECT_GT(CountPixels(frames[1].pixels, after, IsYellow), 0);
 }
 
+// Dark pixels along the second ring of a button's rim, which only the button
+// Enter presses has.
+int DarkInSecondRing(const Frame& frame, cwrun::ControlNumber button, int line) {
+  const PixelRect rect = RectOf(frame, button);
+  return CountPixels(frame.pixels, {rect.x + 2 * line, rect.y + line, rect.width - 4 * line, 1}, IsDark);
+}
+
+TEST_P(CalendarPixels, TheFocusedButtonIsDrawnAsTheDefault) {
+  CalendarRun run;
+  run.scale = GetParam();
+  const Action tab = [](cwrun::Window& window) { cwrun::InputKey(window, cwrun::kKeyTab, false); };
+  run.actions = {tab, tab, tab};  // the month spin, OK, Today
+  const auto frames = CaptureCalendar(run);
+  ASSERT_EQ(frames.size(), 4u);
+  const int line = static_cast<int>(GetParam());
+  const int ringLength = RectOf(frames[0], 94).width - 4 * line;
+  struct Expected {
+    cwrun::ControlNumber focus;
+    bool okHeavy, todayHeavy;
+  };
+  const Expected expected[] = {{3, true, false}, {5, true, false}, {94, true, false}, {95, false, true}};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE("focus " + std::to_string(frames[i].window.focus));
+    EXPECT_EQ(frames[i].window.focus, expected[i].focus);
+    const int okDark = DarkInSecondRing(frames[i], 94, line), todayDark = DarkInSecondRing(frames[i], 95, line);
+    EXPECT_EQ(okDark == ringLength, expected[i].okHeavy) << okDark << " of " << ringLength;
+    EXPECT_EQ(todayDark == ringLength, expected[i].todayHeavy) << todayDark << " of " << ringLength;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, CalendarPixels, ::testing::Values(1.0, 2.0),
                          [](const auto& info) { return "Scale" + std::to_string(static_cast<int>(info.param)); });
 

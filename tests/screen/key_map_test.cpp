@@ -21,7 +21,7 @@ TEST(VirtualKeyOf, MapsTheKeysTheDialogsUse) {
       {SDLK_KP_MINUS, 0, kKeyPadSubtract}, {SDLK_BACKSPACE, 0, kKeyBackspace}, {SDLK_0, 0, kKeyDigit0},
       {SDLK_9, 0, kKeyDigit0 + 9},         {SDLK_KP_0, KMOD_NUM, kKeyDigit0},  {SDLK_KP_7, KMOD_NUM, kKeyDigit0 + 7},
       {SDLK_KP_8, 0, kKeyUp},              {SDLK_KP_3, 0, kKeyPageDown},       {SDLK_KP_5, 0, 0},
-      {SDLK_a, 0, 0},                      {SDLK_F1, 0, 0},
+      {SDLK_SPACE, 0, kKeySpace},          {SDLK_a, 0, 0},                     {SDLK_F1, 0, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(VirtualKeyOf(c.key, c.modifiers), c.expected) << "SDL key " << c.key;

@@ -103,6 +103,28 @@ TEST_F(ScreenWindow, TheWindowStandsWhereItsDefinitionPlacesIt) {
   EXPECT_EQ(command->Finish(), 1);
 }
 
+// Tab goes from the year spin to the month spin, OK and Today.
+TEST_F(ScreenWindow, SpaceAndEnterPressTheFocusedButton) {
+  struct Case {
+    const char* keys;
+    int status;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"Right Tab Tab space", 0, "date=2026-12-23\n"},               // OK
+      {"Right Tab Tab Tab Return Escape", 1, "result=0\n"},          // Today, then nothing chosen
+      {"Right Tab Tab Tab Tab Return", 0, "date=2026-12-23\n"},      // back on the spin: the default button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto command = Start({"calendar", "--date", "2026-12-22"});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+    ASSERT_TRUE(session_->Xdotool(std::string("key --delay 30 ") + c.keys));
+    EXPECT_EQ(command->Finish(), c.status);
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+  }
+}
+
 TEST_F(ScreenWindow, ADoubleClickOnADayChoosesIt) {
   auto command = Start({"calendar", "--date", "2026-12-22"});
   const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
@@ -166,6 +188,36 @@ TEST_F(ScreenWindow, TheTitleFollowsTheHostsTitle) {
   ASSERT_NE(window, 0u) << "no window titled by the host";
   ASSERT_TRUE(session_->Xdotool("key Escape"));
   EXPECT_EQ(command->Finish(), 1);
+}
+
+// Both names the window managers read: _NET_WM_NAME in UTF-8, WM_NAME in
+// Latin-1, where what code page 1252 adds to Latin-1 becomes '?'.
+TEST_F(ScreenWindow, TheTitleReachesBothWindowNamesWhole) {
+  struct Case {
+    const char* title;
+    const char* netName;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC", "Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC",
+       "Liefertermin f\u00FCr K\u00F6ln ? ?"},
+      {"\u2013", "\u2013", "?"},
+      {"\u2018Due\u2019 \u201Cdate\u201D\u2026", "\u2018Due\u2019 \u201Cdate\u201D\u2026", "?Due? ?date??"},
+      {"\u03A9 und \u4E2D", "? und ?", "? und ?"},  // outside code page 1252
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto command = Start({"calendar", "--date", "2026-12-22", "--title", c.title});
+    const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+    ASSERT_NE(window, 0u);
+    const auto names = session_->Tool("xprop -id " + std::to_string(window) + " _NET_WM_NAME WM_NAME");
+    ASSERT_TRUE(names);
+    EXPECT_NE(names->find(std::string("_NET_WM_NAME(UTF8_STRING) = \"") + c.netName + "\"\n"), std::string::npos)
+        << *names;
+    EXPECT_NE(names->find(std::string("WM_NAME(STRING) = \"") + c.name + "\"\n"), std::string::npos) << *names;
+    ASSERT_TRUE(session_->Xdotool("key Escape"));
+    EXPECT_EQ(command->Finish(), 1);
+  }
 }
 
 TEST_F(ScreenWindow, HoldingASpinArrowRepeatsIt) {

@@ -30,17 +30,24 @@ std::vector<char*> Argv(std::vector<std::string>& arguments) {
   return argv;
 }
 
-std::vector<std::string> EnvironmentWith(const std::string& display) {
+// What the test's own desktop may set and the window under test must not see.
+constexpr const char* kLeftOut[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "GDK_SCALE=", "QT_SCALE_FACTOR="};
+
+std::vector<std::string> EnvironmentWith(const std::string& display, const std::vector<std::string>& added) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
-    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0) environment.push_back(text);
+    bool kept = true;
+    for (const char* prefix : kLeftOut) kept = kept && text.rfind(prefix, 0) != 0;
+    if (kept) environment.push_back(text);
   }
   environment.push_back("DISPLAY=" + display);
+  environment.insert(environment.end(), added.begin(), added.end());
   return environment;
 }
 
-pid_t Spawn(std::vector<std::string> arguments, const std::string& display, int outFd) {
+pid_t Spawn(std::vector<std::string> arguments, const std::string& display, int outFd,
+            const std::vector<std::string>& added = {}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -48,7 +55,7 @@ pid_t Spawn(std::vector<std::string> arguments, const std::string& display, int 
   posix_spawn_file_actions_adddup2(&actions, outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
   auto argv = Argv(arguments);
-  auto environment = EnvironmentWith(display);
+  auto environment = EnvironmentWith(display, added);
   auto envp = Argv(environment);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
@@ -91,7 +98,7 @@ void XvfbSession::Stop() {
   server_ = -1;
 }
 
-bool XvfbSession::Start(std::string& why) {
+bool XvfbSession::Start(std::string& why, const XvfbScreen& screen) {
   // The server picks a free display itself and names it on the pipe once it
   // accepts connections, so tests running side by side never share one.
   int fds[2];
@@ -99,8 +106,9 @@ bool XvfbSession::Start(std::string& why) {
     why = "cannot make a pipe";
     return false;
   }
-  server_ = Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-dpi", "96", "-screen", "0",
-                   "1024x768x24"},
+  // -noreset: the root window's resources outlive the client that set them.
+  server_ = Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-dpi", std::to_string(screen.dpi),
+                   "-screen", "0", std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24"},
                   "", fds[1]);
   close(fds[1]);
   std::string number;
@@ -125,7 +133,11 @@ bool XvfbSession::Start(std::string& why) {
 }
 
 std::optional<std::string> XvfbSession::Xdotool(const std::string& arguments) const {
-  const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
+  return Tool("xdotool " + arguments);
+}
+
+std::optional<std::string> XvfbSession::Tool(const std::string& commandLine) const {
+  const std::string command = "DISPLAY=" + display_ + " LC_ALL=C.UTF-8 " + commandLine + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return std::nullopt;
   std::string output;
@@ -134,6 +146,14 @@ std::optional<std::string> XvfbSession::Xdotool(const std::string& arguments) co
   const int status = pclose(pipe);
   if (status != 0) return std::nullopt;
   return output;
+}
+
+bool XvfbSession::LoadResources(const std::string& lines) const {
+  const std::string command = "DISPLAY=" + display_ + " xrdb -nocpp -merge 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "w");
+  if (!pipe) return false;
+  const bool written = std::fwrite(lines.data(), 1, lines.size(), pipe) == lines.size();
+  return pclose(pipe) == 0 && written;
 }
 
 bool XvfbSession::RequestClose(unsigned long window) const {
@@ -164,10 +184,11 @@ bool XvfbSession::RequestClose(unsigned long window) const {
   return sent;
 }
 
-RunningCommand::RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments) {
+RunningCommand::RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
-  pid_ = Spawn(arguments, session.Display(), fds[1]);
+  pid_ = Spawn(arguments, session.Display(), fds[1], environment);
   close(fds[1]);
   out_ = fds[0];
 }

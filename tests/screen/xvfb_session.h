@@ -12,6 +12,12 @@ namespace screen_test {
 
 bool ProgramInstalled(const std::string& name);
 
+// The screen the server makes.
+struct XvfbScreen {
+  int width = 1024, height = 768;
+  int dpi = 96;
+};
+
 class XvfbSession {
  public:
   XvfbSession() = default;
@@ -20,13 +26,18 @@ class XvfbSession {
   XvfbSession& operator=(const XvfbSession&) = delete;
 
   // Starts Xvfb on a free display; false (with the reason) when it does not come up.
-  bool Start(std::string& why);
+  bool Start(std::string& why, const XvfbScreen& screen = {});
   const std::string& Display() const { return display_; }
   // Ends the server, as when a display goes away under its clients.
   void Stop();
 
   // xdotool's standard output, or nullopt when it fails.
   std::optional<std::string> Xdotool(const std::string& arguments) const;
+  // A program of the X tools (xprop, say) run on the display in a UTF-8
+  // locale: its standard output, or nullopt when it fails.
+  std::optional<std::string> Tool(const std::string& commandLine) const;
+  // Merges resource lines into the root window's RESOURCE_MANAGER, as xrdb does.
+  bool LoadResources(const std::string& lines) const;
   // Sends WM_DELETE_WINDOW, as a window manager's close box does.
   bool RequestClose(unsigned long window) const;
 
@@ -38,7 +49,10 @@ class XvfbSession {
 // A program running on the session's display, its standard output captured.
 class RunningCommand {
  public:
-  RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments);
+  // The environment is the test's, without its display and scale variables,
+  // plus `environment` ("NAME=value" entries).
+  RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment = {});
   ~RunningCommand();
   RunningCommand(const RunningCommand&) = delete;
   RunningCommand& operator=(const RunningCommand&) = delete;

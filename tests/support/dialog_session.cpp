@@ -100,6 +100,7 @@ WindowState ParseDump(const std::string& line) {
   DumpReader reader{line};
   if (reader.Seek("title", 0, line.size())) state.title = reader.String();
   if (reader.Seek("status", 0, line.size())) state.status = reader.String().value_or("");
+  if (reader.Seek("focus", 0, line.size())) state.focus = reader.Number();
   for (size_t from = line.find("{\"n\":"); from != std::string::npos && !reader.failed;
        from = line.find("{\"n\":", from + 1)) {
     const size_t end = line.find('}', from);

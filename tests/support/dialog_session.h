@@ -34,6 +34,7 @@ struct ControlState {
 struct WindowState {
   std::optional<std::string> title;  // nullopt: the window has none
   std::string status;
+  int32_t focus = 0;  // the control with the focus, 0: none
   std::map<int32_t, ControlState> controls;  // numbered controls only
   const ControlState& Control(int32_t number) const;
 };

@@ -61,6 +61,9 @@ TEST_P(InputTest, RaisesTheEventsInOrder) {
 
 const Seen kClickDay{kEventAccepted, kDayRegion, kDayRegion, kKeyMouseLeft};
 const Seen kOkByEnter{kEventAccepted, kOk, kOk, kKeyEnter};
+// From the year spin, where the focus starts: the month spin, OK, Today, Close.
+const std::string kTabToToday = "key Tab; key Tab; key Tab; ";
+const std::string kTabToClose = kTabToToday + "key Tab; ";
 
 INSTANTIATE_TEST_SUITE_P(
     Input, InputTest,
@@ -78,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kEventAccepted, kMonthSpin, kMonthSpin, kKeyEnter}, kOkByEnter}, 2026, 11},
         InputCase{"TabAcceptsATypedValue", "key 2; key 0; key 0; key 0; key Tab", {},
                   {{kEventAccepted, kYearSpin, kYearSpin, kKeyTab}}, 2000},
+        InputCase{"SpaceOnASpinPressesNothing", "key Space", {}, {}},
+        InputCase{"SpacePressesTheFocusedButton", kTabToToday + "key Space", {}, {{kEventAccepted, kToday, kToday, kKeySpace}}},
+        InputCase{"EnterPressesTheFocusedButtonNotTheDefault", kTabToToday + "key Enter", {},
+                  {{kEventAccepted, kToday, kToday, kKeyEnter}}},
+        InputCase{"EnterPressesAFocusedButtonWithoutAKey", kTabToClose + "key Enter", {},
+                  {{kEventAccepted, kClose, kClose, kKeyEnter}}},
+        InputCase{"AClickedButtonKeepsTheFocusForEnter", "click 22; key Enter", {},
+                  {{kEventAccepted, kClose, kClose, kKeyMouseLeft}, {kEventAccepted, kClose, kClose, kKeyEnter}}},
+        InputCase{"TabAcceptsTheTypedValueThenSpacePressesTheButton", "key 2; key 0; key 0; key 0; key Tab; key Tab; key Space", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyTab}, {kEventAccepted, kOk, kOk, kKeySpace}}, 2000},
+        InputCase{"AlertedSpaceGoesToTheProcedure", kTabToToday + "key Space", {kKeySpace},
+                  {{kEventKeyPressed, kToday, 0, kKeySpace}}},
         InputCase{"ButtonKeyCode", "key Home", {}, {{kEventAccepted, kToday, kToday, kKeyHome}}},
         InputCase{"DisabledButtonIgnoresItsKey", "key Home; click 21", {}, {}, 2026, 12, 2026, 12,
                   [] { DisableControl(kToday); }},
@@ -129,6 +144,32 @@ TEST_F(WindowTest, ButtonIsAcceptedOnlyWhenReleasedInsideIt) {
   InputMouseUp(window, 71, 56);
   ASSERT_EQ(window.loop.pending.size(), 1u);
   EXPECT_EQ(window.loop.pending.front().acceptedControl, kOk);
+}
+
+// The button Enter presses is the one drawn as the default.
+TEST_F(WindowTest, EnterButtonFollowsAFocusedPushButton) {
+  struct Case {
+    ControlNumber focus;
+    ControlNumber disabled;  // 0: none
+    ControlNumber expected;  // 0: no button
+  };
+  const Case cases[] = {
+      {kYearSpin, 0, kOk},  // a spin leaves Enter to the default button
+      {0, 0, kOk},
+      {kToday, 0, kToday},
+      {kClose, 0, kClose},
+      {kOk, 0, kOk},
+      {kYearSpin, kOk, 0},  // a disabled default button is pressed by nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("focus " + std::to_string(c.focus) + ", disabled " + std::to_string(c.disabled));
+    Window& window = OpenTest();
+    if (c.disabled != 0) FindControl(window, c.disabled)->enabled = false;
+    window.focus = c.focus;
+    const Control* button = EnterButton(window);
+    EXPECT_EQ(button == nullptr ? 0 : button->number, c.expected);
+    CloseWindow(window.reference);
+  }
 }
 
 TEST_F(WindowTest, TypedDigitsShowUntilAccepted) {

@@ -46,7 +46,7 @@ TEST(ParseScript, ReadsEveryStep) {
 
 TEST(ParseScript, KeyNamesAsListed) {
   const std::vector<std::pair<std::string, KeyCode>> names = {
-      {"Enter", 0x0D}, {"Esc", 0x1B}, {"Tab", 0x09}, {"Home", 0x24}, {"Left", 0x25}, {"Right", 0x27},
+      {"Enter", 0x0D}, {"Esc", 0x1B}, {"Tab", 0x09}, {"Space", 0x20}, {"Home", 0x24}, {"Left", 0x25}, {"Right", 0x27},
       {"Up", 0x26}, {"Down", 0x28}, {"PageUp", 0x21}, {"PageDown", 0x22}, {"Ctrl+PageUp", 0x21},
       {"Ctrl+PageDown", 0x22}, {"KP_Add", 0x6B}, {"KP_Subtract", 0x6D}, {"0", 0x30}, {"9", 0x39}};
   for (const auto& [name, key] : names) {
