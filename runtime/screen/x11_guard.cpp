@@ -2,24 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <dlfcn.h>
 
+#include "runtime/screen/xlib.h"
 
 namespace cwrun {
 namespace {
-
-// SDL loads libX11 itself when video starts; its functions are taken from there.
-using ErrorHandler = int (*)(Display*, XErrorEvent*);
-using IOErrorHandler = int (*)(Display*);
-using IOErrorExitHandler = void (*)(Display*, void*);
-struct Xlib {
-  ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
-  IOErrorHandler (*setIOErrorHandler)(IOErrorHandler) = nullptr;
-  void (*setIOErrorExitHandler)(Display*, IOErrorExitHandler, void*) = nullptr;
-  char* (*displayString)(Display*) = nullptr;
-  int (*putBackEvent)(Display*, XEvent*) = nullptr;
-};
 
 struct Guarded {
   Display* display = nullptr;
@@ -30,23 +17,6 @@ struct Guarded {
 };
 
 Guarded gGuarded;
-
-const Xlib* LoadedXlib() {
-  static const Xlib xlib = [] {
-    Xlib loaded;
-    void* handle = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (handle == nullptr) return loaded;
-    loaded.setErrorHandler = reinterpret_cast<decltype(loaded.setErrorHandler)>(dlsym(handle, "XSetErrorHandler"));
-    loaded.setIOErrorHandler =
-        reinterpret_cast<decltype(loaded.setIOErrorHandler)>(dlsym(handle, "XSetIOErrorHandler"));
-    loaded.setIOErrorExitHandler =
-        reinterpret_cast<decltype(loaded.setIOErrorExitHandler)>(dlsym(handle, "XSetIOErrorExitHandler"));
-    loaded.displayString = reinterpret_cast<decltype(loaded.displayString)>(dlsym(handle, "XDisplayString"));
-    loaded.putBackEvent = reinterpret_cast<decltype(loaded.putBackEvent)>(dlsym(handle, "XPutBackEvent"));
-    return loaded;
-  }();
-  return xlib.setErrorHandler != nullptr ? &xlib : nullptr;
-}
 
 void Fail(const std::string& what) {
   if (gGuarded.failure.empty()) gGuarded.failure = what;
@@ -73,8 +43,8 @@ int OnIOError(Display* display) {
     Fail("the connection to display " + gGuarded.displayName + " was lost");
     gGuarded.connectionLost = true;
   }
-  if (const Xlib* xlib = LoadedXlib(); xlib != nullptr && xlib->setIOErrorExitHandler != nullptr)
-    xlib->setIOErrorExitHandler(display, OnIOErrorExit, nullptr);
+  if (const XlibCalls* xlib = LoadedXlib(); xlib != nullptr)
+    xlib->SetIOErrorExitHandler(display, OnIOErrorExit, nullptr);
   return 0;
 }
 
@@ -85,15 +55,15 @@ void GuardX11Connection(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  const Xlib* xlib = LoadedXlib();
+  const XlibCalls* xlib = LoadedXlib();
   if (xlib == nullptr) return;
   gGuarded.display = info.info.x11.display;
   gGuarded.window = info.info.x11.window;
-  const char* name = xlib->displayString != nullptr ? xlib->displayString(gGuarded.display) : nullptr;
+  const char* name = xlib->NameOfDisplay(gGuarded.display);
   gGuarded.displayName = name != nullptr && *name != '\0' ? name : "(unnamed)";
-  xlib->setErrorHandler(OnError);
-  if (xlib->setIOErrorHandler != nullptr) xlib->setIOErrorHandler(OnIOError);
-  if (xlib->setIOErrorExitHandler != nullptr) xlib->setIOErrorExitHandler(gGuarded.display, OnIOErrorExit, nullptr);
+  xlib->SetErrorHandler(OnError);
+  xlib->SetIOErrorHandler(OnIOError);
+  xlib->SetIOErrorExitHandler(gGuarded.display, OnIOErrorExit, nullptr);
 }
 
 const std::string& X11Failure() { return gGuarded.failure; }
@@ -102,15 +72,15 @@ bool X11ConnectionLost() { return gGuarded.connectionLost; }
 // Hiding a window waits for the server's word that it is unmapped, which a
 // lost server or a destroyed window never sends; that word is queued here.
 void PrepareDestroyAfterFailure() {
-  const Xlib* xlib = LoadedXlib();
-  if (gGuarded.failure.empty() || gGuarded.display == nullptr || xlib == nullptr || xlib->putBackEvent == nullptr)
+  const XlibCalls* xlib = LoadedXlib();
+  if (gGuarded.failure.empty() || gGuarded.display == nullptr || xlib == nullptr)
     return;
   XEvent unmapped{};
   unmapped.xunmap.type = UnmapNotify;
   unmapped.xunmap.display = gGuarded.display;
   unmapped.xunmap.event = gGuarded.window;
   unmapped.xunmap.window = gGuarded.window;
-  xlib->putBackEvent(gGuarded.display, &unmapped);
+  xlib->PutBackEvent(gGuarded.display, &unmapped);
 }
 
 }  // namespace cwrun

@@ -20,7 +20,12 @@ bool ResolveAll(void* library, XlibCalls& calls) {
          Resolve(library, "XResourceManagerString", calls.ResourceManagerString) &&
          Resolve(library, "XDefaultScreen", calls.DefaultScreenNumber) &&
          Resolve(library, "XDisplayWidth", calls.ScreenWidthPixels) &&
-         Resolve(library, "XDisplayWidthMM", calls.ScreenWidthMillimetres);
+         Resolve(library, "XDisplayWidthMM", calls.ScreenWidthMillimetres) &&
+         Resolve(library, "XDisplayString", calls.NameOfDisplay) &&
+         Resolve(library, "XPutBackEvent", calls.PutBackEvent) &&
+         Resolve(library, "XSetErrorHandler", calls.SetErrorHandler) &&
+         Resolve(library, "XSetIOErrorHandler", calls.SetIOErrorHandler) &&
+         Resolve(library, "XSetIOErrorExitHandler", calls.SetIOErrorExitHandler);
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ struct XlibCalls {
   decltype(&::XDefaultScreen) DefaultScreenNumber;  // Xlib has macros by the plain names
   decltype(&::XDisplayWidth) ScreenWidthPixels;
   decltype(&::XDisplayWidthMM) ScreenWidthMillimetres;
+  decltype(&::XDisplayString) NameOfDisplay;  // Xlib has a macro by the plain name
+  decltype(&::XPutBackEvent) PutBackEvent;
+  decltype(&::XSetErrorHandler) SetErrorHandler;
+  decltype(&::XSetIOErrorHandler) SetIOErrorHandler;
+  decltype(&::XSetIOErrorExitHandler) SetIOErrorExitHandler;
 };
 
 // Null unless libX11 is already in the process and has every call.
