@@ -98,7 +98,10 @@ void RegionalCall::HandleDayClicked() {
   cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyY, y - 1);
   cwrun::UnhideControl(kMarkerImage);
   DayNumber = DayTexts[region - kFirstCellRegion].AsNumber();
-  CurrentDate = cwrun::MakeDate(ShownMonth, DayNumber, ShownYear);
+  // A typed month of 0 or 13 carries into the year; past year 1 or 9999 the
+  // date stays, as for the month spin.
+  const int32_t carriedYear = ShownYear + (ShownMonth > kMonthsInYear ? 1 : 0) - (ShownMonth < 1 ? 1 : 0);
+  if (cwrun::IsYearInRange(carriedYear)) CurrentDate = cwrun::MakeDate(ShownMonth, DayNumber, ShownYear);
 }
 
 RegionalCall::Turn RegionalCall::HandleEventControl() {

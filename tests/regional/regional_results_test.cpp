@@ -86,6 +86,9 @@ const ResultCase kResultCases[] = {
     {"TypedYearThenMonthSpun", {2026, 5, 20}, "type 5 2030; spin 7 up; click 95", {2030, 6, 20}},
     // A click after a typed month takes the day from the grid and the month from the spin.
     {"TypedMonthThenClick", {2026, 5, 20}, "type 7 9; click 68; click 95", {2026, 9, 12}},
+    {"TypedMonth13ThenClickCarries", {2050, 12, 20}, "type 7 13; click 60; click 95", {2051, 1, 5}},
+    {"TypedMonth13ThenClickInTheLastYearStays", {9999, 12, 20}, "type 7 13; click 60; click 95", {9999, 12, 20}},
+    {"TypedMonth0ThenClickInTheFirstYearStays", {1, 1, 20}, "type 7 0; click 60; click 95", {1, 1, 20}},
 };
 
 class RegionalResult : public ::testing::TestWithParam<ResultCase> {};
