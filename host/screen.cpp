@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/screen/cancel_wake.h"
 #include "runtime/screen/screen_driver.h"
 
 namespace veldrin_host {
@@ -28,6 +29,9 @@ cwrun::Result<cwrun::Driver*> OpenScreen() {
     const std::string named = !x11.empty() ? "DISPLAY=" + x11 : "WAYLAND_DISPLAY=" + wayland;
     return cwrun::Failure(driver.Reason() + " (" + named + ")" + kUseEvents);
   }
+  // Only the command turns signals into a cancel, so only it has the screen
+  // watch for one.
+  cwrun::WakeScreenOnCancel();
   return driver.Value();
 }
 

@@ -4,12 +4,15 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/dialog_call.h"
 #include "runtime/driver.h"
@@ -32,8 +35,9 @@ std::string LibraryBesideRuntime() {
   return (std::filesystem::path(info.dli_fname).parent_path() / "libveldrin.so.1").string();
 }
 
-void WriteError(char* error, size_t errorSize, const std::string& reason) {
-  if (error != nullptr && errorSize > 0) std::snprintf(error, errorSize, "%s", reason.c_str());
+void WriteError(char* error, size_t errorSize, std::string_view reason) noexcept {
+  if (error != nullptr && errorSize > 0)
+    std::snprintf(error, errorSize, "%.*s", static_cast<int>(std::min<size_t>(reason.size(), INT_MAX)), reason.data());
 }
 
 std::unique_ptr<cwrun::ScriptDriver>& ActiveScript() {
@@ -52,12 +56,8 @@ Value Guarded(Value failed, char* error, size_t errorSize, Call&& call) noexcept
       return failed;
     }
     return call();
-  } catch (const std::bad_alloc&) {
-    WriteError(error, errorSize, "out of memory");
-  } catch (const std::exception& failure) {
-    WriteError(error, errorSize, failure.what());
   } catch (...) {
-    WriteError(error, errorSize, "unexpected failure");
+    WriteError(error, errorSize, cwrun::DescribeCurrentException());
   }
   return failed;
 }

@@ -1,6 +1,9 @@
 #include "runtime/dialog_call.h"
 
+#include <exception>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 namespace cwrun {
 namespace {
@@ -23,6 +26,20 @@ void SetCallError(std::string_view reason) noexcept {
 }
 
 void ClearCallError() noexcept { tCallError.clear(); }
+
+const char* DescribeCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::length_error&) {
+    return "a text is longer than the dialog can hold";
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "unexpected failure";
+  }
+}
 
 DialogAdmission::DialogAdmission() {
   admitted_ = gDialogs.try_lock();

@@ -3,9 +3,6 @@
 // at a time in the process, a reason for every 0 the user did not choose,
 // and no exception out through the C boundary.
 #include <cstdint>
-#include <exception>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -35,6 +32,10 @@ class DialogAdmission {
 
 inline constexpr const char* kAnotherThreadsDialog = "another dialog is open on another thread";
 
+// What a C caller is told of the exception being handled; call it only
+// inside a catch block.
+const char* DescribeCurrentException() noexcept;
+
 // Runs one dialog procedure for a C caller: 0 with a reason when it cannot run.
 template <class Procedure>
 int32_t RunDialogCall(Procedure&& procedure) noexcept {
@@ -45,14 +46,8 @@ int32_t RunDialogCall(Procedure&& procedure) noexcept {
       return 0;
     }
     return procedure();
-  } catch (const std::bad_alloc&) {
-    SetCallError("out of memory");
-  } catch (const std::length_error&) {
-    SetCallError("a text is longer than the dialog can hold");
-  } catch (const std::exception& failure) {
-    SetCallError(failure.what());
   } catch (...) {
-    SetCallError("the dialog failed");
+    SetCallError(DescribeCurrentException());
   }
   return 0;
 }

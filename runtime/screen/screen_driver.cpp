@@ -12,7 +12,6 @@
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"
 #include "runtime/dialog_call.h"
-#include "runtime/screen/cancel_wake.h"
 #include "runtime/screen/desktop_scale.h"
 #include "runtime/screen/first_frame.h"
 #include "runtime/screen/key_map.h"
@@ -309,7 +308,6 @@ bool DisplayNamed() { return DisplayNamedIn("DISPLAY") || DisplayNamedIn("WAYLAN
 Result<Driver*> OpenScreenDriver() {
   if (!DisplayNamed()) return Failure("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (Status started = StartVideo(); !started) return Error{started.Reason()};
-  WakeScreenOnCancel();
   Screen& screen = TheScreen();
   screen.failed = false;
   return &screen.driver;
