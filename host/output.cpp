@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/dates.h"
-#include "runtime/dump.h"
+#include "runtime/code_page.h"
 
 namespace veldrin_host {
 namespace {

@@ -14,7 +14,7 @@
 #include "host/standard_streams.h"
 #include "runtime/dialog_call.h"
 #include "runtime/driver.h"
-#include "runtime/dump.h"
+#include "runtime/code_page.h"
 #include "runtime/handover.h"
 #include "runtime/ini.h"
 #include "runtime/render.h"

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "runtime/code_page.h"  // the conversions dumps use
 #include "runtime/window_model.h"
 
 namespace cwrun {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "runtime/dump.h"
+#include "runtime/code_page.h"
 #include "runtime/render.h"
 #include "runtime/render/font_key.h"
 #include "runtime/render/fonts.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/dump.h"
+#include "runtime/code_page.h"
 
 namespace {
 

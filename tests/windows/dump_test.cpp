@@ -1,3 +1,4 @@
+#include "runtime/code_page.h"
 #include "runtime/dump.h"
 
 #include "test_window.h"
