@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/definition.h"
-#include "runtime/loader.h"
+#include "runtime/definitions/definition.h"
+#include "runtime/loader/loader.h"
 
 namespace veldrin_bench {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "include/veldrin.h"
-#include "runtime/driver.h"
-#include "runtime/script.h"
-#include "runtime/window_model.h"
+#include "runtime/windows/driver.h"
+#include "runtime/drivers/script/script.h"
+#include "runtime/windows/window_model.h"
 
 namespace veldrin_bench {
 

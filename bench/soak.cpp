@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench/library_session.h"
-#include "runtime/handover.h"
+#include "runtime/services/handover.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELDRIN_SOAK_UNDER_ASAN 1

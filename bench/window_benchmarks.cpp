@@ -4,9 +4,9 @@
 
 #include "bench/library_session.h"
 #include "resources/window_keys.h"
-#include "runtime/input.h"
-#include "runtime/render.h"
-#include "runtime/windows.h"
+#include "runtime/windows/input.h"
+#include "runtime/render/render.h"
+#include "runtime/windows/windows.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "calendar/calendar_call.h"
 #include "include/veldrin.h"
-#include "runtime/dialog_call.h"
+#include "runtime/windows/dialog_call.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "frame/exported_data.h"
-#include "runtime/module_header.h"
+#include "runtime/loader/module_header.h"
 
 namespace veldrin {
 

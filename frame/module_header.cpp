@@ -1,7 +1,7 @@
 // What the loader stand-in reads from the library: resident name, heap, entry,
 // segments with their fix-ups, code entries, exports and resources.
-#include "runtime/module_header.h"
-#include "runtime/loader.h"
+#include "runtime/loader/module_header.h"
+#include "runtime/loader/loader.h"
 
 #include "frame/data_segment.h"
 #include "frame/entry.h"

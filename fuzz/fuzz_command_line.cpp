@@ -10,7 +10,7 @@
 
 #include "host/date_argument.h"
 #include "host/options.h"
-#include "runtime/dates.h"
+#include "runtime/services/dates.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "frame/definition.h"
+#include "runtime/definitions/definition.h"
 #include "resources/window_keys.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "include/veldrin.h"
-#include "runtime/driver.h"
-#include "runtime/loader.h"
-#include "runtime/script.h"
+#include "runtime/windows/driver.h"
+#include "runtime/loader/loader.h"
+#include "runtime/drivers/script/script.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/ini.h"
+#include "runtime/services/ini.h"
 
 namespace {
 

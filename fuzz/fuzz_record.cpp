@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "runtime/record.h"
+#include "runtime/services/record.h"
 
 namespace {
 

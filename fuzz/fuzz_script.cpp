@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/script.h"
+#include "runtime/drivers/script/script.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/definition.h"
+#include "runtime/definitions/definition.h"
 #include "resources/windows/window_tables.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "host/run.h"
-#include "runtime/cancel.h"
+#include "runtime/windows/cancel.h"
 
 namespace veldrin_host {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/quote.h"
-#include "runtime/dates.h"
+#include "runtime/services/dates.h"
 
 namespace veldrin_host {
 namespace {

@@ -2,8 +2,8 @@
 // --date: an ISO date YYYY-MM-DD, or a standard date number (0 is today).
 #include <string_view>
 
-#include "runtime/codes.h"
-#include "runtime/result.h"
+#include "runtime/base/codes.h"
+#include "runtime/base/result.h"
 
 namespace veldrin_host {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "runtime/loader.h"
+#include "runtime/loader/loader.h"
 
 #ifndef VELDRIN_INSTALLED_LIBRARY
 #define VELDRIN_INSTALLED_LIBRARY "/usr/local/lib/libveldrin.so.1"

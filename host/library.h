@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/result.h"
+#include "runtime/base/result.h"
 #include "veldrin.h"
 
 namespace veldrin_host {

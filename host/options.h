@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/codes.h"
-#include "runtime/render.h"
-#include "runtime/result.h"
+#include "runtime/base/codes.h"
+#include "runtime/render/render.h"
+#include "runtime/base/result.h"
 
 namespace veldrin_host {
 

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <vector>
 
-#include "runtime/dates.h"
-#include "runtime/code_page.h"
+#include "runtime/services/dates.h"
+#include "runtime/base/code_page.h"
 
 namespace veldrin_host {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/codes.h"
-#include "runtime/result.h"
+#include "runtime/base/codes.h"
+#include "runtime/base/result.h"
 
 namespace veldrin_host {
 

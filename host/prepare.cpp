@@ -12,9 +12,9 @@
 
 #include "host/output.h"
 #include "host/quote.h"
-#include "runtime/dates.h"
-#include "runtime/ini.h"
-#include "runtime/replace_file.h"
+#include "runtime/services/dates.h"
+#include "runtime/services/ini.h"
+#include "runtime/base/replace_file.h"
 
 namespace veldrin_host {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "host/clipboard.h"
 #include "host/options.h"
-#include "runtime/result.h"
-#include "runtime/script.h"
+#include "runtime/base/result.h"
+#include "runtime/drivers/script/script.h"
 
 namespace veldrin_host {
 

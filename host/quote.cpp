@@ -1,6 +1,6 @@
 #include "host/quote.h"
 
-#include "runtime/message_text.h"
+#include "runtime/base/message_text.h"
 
 namespace veldrin_host {
 

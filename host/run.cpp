@@ -12,13 +12,13 @@
 #include "host/prepare.h"
 #include "host/screen.h"
 #include "host/standard_streams.h"
-#include "runtime/dialog_call.h"
-#include "runtime/driver.h"
-#include "runtime/code_page.h"
-#include "runtime/handover.h"
-#include "runtime/ini.h"
-#include "runtime/render.h"
-#include "runtime/windows.h"
+#include "runtime/windows/dialog_call.h"
+#include "runtime/windows/driver.h"
+#include "runtime/base/code_page.h"
+#include "runtime/services/handover.h"
+#include "runtime/services/ini.h"
+#include "runtime/render/render.h"
+#include "runtime/windows/windows.h"
 
 namespace veldrin_host {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/screen/cancel_wake.h"
-#include "runtime/screen/screen_driver.h"
+#include "runtime/drivers/screen/cancel_wake.h"
+#include "runtime/drivers/screen/screen_driver.h"
 
 namespace veldrin_host {
 namespace {

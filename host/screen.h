@@ -1,7 +1,7 @@
 #pragma once
 // The screen for a run without --events.
-#include "runtime/driver.h"
-#include "runtime/result.h"
+#include "runtime/windows/driver.h"
+#include "runtime/base/result.h"
 
 namespace veldrin_host {
 

@@ -3,7 +3,7 @@
 // from the tables in resources/windows/), as resources of type 0x4002.
 #include <cstddef>
 
-#include "runtime/module_header.h"
+#include "runtime/loader/module_header.h"
 
 namespace veldrin {
 

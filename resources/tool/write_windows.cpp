@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/definition.h"
-#include "runtime/module_header.h"
+#include "runtime/definitions/definition.h"
+#include "runtime/loader/module_header.h"
 #include "resources/windows/window_tables.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Windows colour references (0x00BBGGRR) the two windows use.
-#include "runtime/codes.h"
+#include "runtime/base/codes.h"
 
 namespace veldrin {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/definition.h"
+#include "runtime/definitions/definition.h"
 
 namespace veldrin {
 

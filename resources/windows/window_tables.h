@@ -1,7 +1,7 @@
 #pragma once
 // The library's windows as readable tables; the build writes them in their
 // stored form.
-#include "frame/definition.h"
+#include "runtime/definitions/definition.h"
 
 namespace veldrin {
 

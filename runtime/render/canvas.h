@@ -3,8 +3,8 @@
 // one clipped to the canvas's clip rectangle (never beyond the buffer).
 #include <cstdint>
 
-#include "runtime/codes.h"
-#include "runtime/render.h"
+#include "runtime/base/codes.h"
+#include "runtime/render/render.h"
 
 typedef struct SDL_Surface SDL_Surface;
 

@@ -1,5 +1,5 @@
 #include "runtime/render/control_drawing.h"
-#include "runtime/text.h"
+#include "runtime/base/text.h"
 
 namespace cwrun {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "runtime/input.h"
+#include "runtime/windows/input.h"
 #include "runtime/render/control_drawing.h"
-#include "runtime/text.h"
+#include "runtime/base/text.h"
 
 namespace cwrun {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/window_model.h"
+#include "runtime/windows/window_model.h"
 
 namespace cwrun {
 

@@ -3,7 +3,7 @@
 // size of their points at 96 DPI times the scale, and kept open.
 #include <optional>
 
-#include "runtime/window_model.h"
+#include "runtime/windows/window_model.h"
 
 typedef struct _TTF_Font TTF_Font;
 

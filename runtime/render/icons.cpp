@@ -1,6 +1,6 @@
 #include "runtime/render/icons.h"
 
-#include "runtime/render.h"
+#include "runtime/render/render.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "runtime/render.h"
+#include "runtime/render/render.h"
 #include "runtime/render/control_drawing.h"
 
 namespace cwrun {

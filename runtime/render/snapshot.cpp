@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/render.h"
-#include "runtime/replace_file.h"
+#include "runtime/render/render.h"
+#include "runtime/base/replace_file.h"
 
 namespace cwrun {
 namespace {

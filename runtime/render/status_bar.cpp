@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "runtime/render/control_drawing.h"
-#include "runtime/text.h"
+#include "runtime/base/text.h"
 
 namespace cwrun {
 namespace {

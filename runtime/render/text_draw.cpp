@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "runtime/code_page.h"
+#include "runtime/base/code_page.h"
 #include "runtime/render/font_key.h"
 #include "runtime/render/fonts.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "runtime/render/canvas.h"
-#include "runtime/window_model.h"
+#include "runtime/windows/window_model.h"
 
 namespace cwrun {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "runtime/code_page.h"
-#include "runtime/render.h"
+#include "runtime/base/code_page.h"
+#include "runtime/render/render.h"
 #include "runtime/render/font_key.h"
 #include "runtime/render/fonts.h"
 #include "runtime/render/icons.h"

@@ -2,7 +2,7 @@
 // Dialog units of a font at scale 1, and the rounding from units to pixels.
 #include <cmath>
 
-#include "runtime/render.h"
+#include "runtime/render/render.h"
 
 namespace cwrun {
 

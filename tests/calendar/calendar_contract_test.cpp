@@ -8,11 +8,11 @@
 #include <sstream>
 #include <vector>
 
-#include "runtime/dates.h"
-#include "runtime/driver.h"
-#include "runtime/loader.h"
-#include "runtime/windows.h"
-#include "runtime/script.h"
+#include "runtime/services/dates.h"
+#include "runtime/windows/driver.h"
+#include "runtime/loader/loader.h"
+#include "runtime/windows/windows.h"
+#include "runtime/drivers/script/script.h"
 #include "tests/calendar/dialog_harness.h"
 
 namespace calendar_test {

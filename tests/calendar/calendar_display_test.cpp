@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dates.h"
+#include "runtime/services/dates.h"
 #include "tests/calendar/dialog_harness.h"
 
 namespace calendar_test {

@@ -1,7 +1,7 @@
 // What CALENDAR returns and hands over for scripted sessions.
 #include <gtest/gtest.h>
 
-#include "runtime/pictures.h"
+#include "runtime/services/pictures.h"
 #include "tests/calendar/dialog_harness.h"
 
 namespace calendar_test {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "include/veldrin.h"
-#include "runtime/handover.h"
+#include "runtime/services/handover.h"
 
 namespace calendar_test {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "cwrun.h"
 #include "include/veldrin.h"
-#include "runtime/driver.h"
-#include "runtime/loader.h"
-#include "runtime/setup.h"
-#include "tests/runtime/scoped_environment.h"
+#include "runtime/windows/driver.h"
+#include "runtime/loader/loader.h"
+#include "runtime/loader/setup.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 

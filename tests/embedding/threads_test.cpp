@@ -13,11 +13,11 @@
 
 #include "cwrun.h"
 #include "include/veldrin.h"
-#include "runtime/codes.h"
-#include "runtime/driver.h"
-#include "runtime/input.h"
-#include "runtime/script.h"
-#include "tests/runtime/scoped_environment.h"
+#include "runtime/base/codes.h"
+#include "runtime/windows/driver.h"
+#include "runtime/windows/input.h"
+#include "runtime/drivers/script/script.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "frame/data_segment.h"
 #include "include/veldrin.h"
-#include "loaded_library.h"
-#include "runtime/module_header.h"
+#include "tests/support/loaded_library.h"
+#include "runtime/loader/module_header.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <dlfcn.h>
 
 #include "frame/data_segment.h"
-#include "loaded_library.h"
+#include "tests/support/loaded_library.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dates.h"
+#include "runtime/services/dates.h"
 
 namespace veldrin_host {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/code_page.h"
+#include "runtime/base/code_page.h"
 
 namespace {
 

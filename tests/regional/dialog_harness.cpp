@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "include/veldrin.h"
-#include "runtime/handover.h"
-#include "runtime/ini.h"
+#include "runtime/services/handover.h"
+#include "runtime/services/ini.h"
 
 namespace regional_test {
 namespace {

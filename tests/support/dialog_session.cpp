@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "include/veldrin.h"
-#include "runtime/dates.h"
-#include "runtime/script.h"
+#include "runtime/services/dates.h"
+#include "runtime/drivers/script/script.h"
 
 namespace dialog_test {
 namespace {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/codes.h"
-#include "runtime/driver.h"
-#include "runtime/loader.h"
-#include "runtime/script.h"
+#include "runtime/base/codes.h"
+#include "runtime/windows/driver.h"
+#include "runtime/loader/loader.h"
+#include "runtime/drivers/script/script.h"
 
 namespace dialog_test {
 

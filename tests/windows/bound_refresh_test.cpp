@@ -1,8 +1,8 @@
 // A refresh shows what the bound variables hold now, however they changed.
 #include <functional>
 
-#include "runtime/input.h"
-#include "runtime/pictures.h"
+#include "runtime/windows/input.h"
+#include "runtime/services/pictures.h"
 #include "test_window.h"
 
 namespace cwrun::testing {

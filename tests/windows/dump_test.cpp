@@ -1,5 +1,5 @@
-#include "runtime/code_page.h"
-#include "runtime/dump.h"
+#include "runtime/base/code_page.h"
+#include "runtime/windows/dump.h"
 
 #include "test_window.h"
 

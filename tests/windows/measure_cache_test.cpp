@@ -2,7 +2,7 @@
 // font asked for again in another font is measured in that font.
 #include <gtest/gtest.h>
 
-#include "runtime/render.h"
+#include "runtime/render/render.h"
 
 namespace cwrun::testing {
 namespace {

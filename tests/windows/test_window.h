@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/definition.h"
-#include "runtime/driver.h"
-#include "runtime/events.h"
-#include "runtime/input.h"
-#include "runtime/loader.h"
-#include "runtime/script.h"
-#include "runtime/text.h"
-#include "runtime/windows.h"
+#include "runtime/definitions/definition.h"
+#include "runtime/windows/driver.h"
+#include "runtime/windows/events.h"
+#include "runtime/windows/input.h"
+#include "runtime/loader/loader.h"
+#include "runtime/drivers/script/script.h"
+#include "runtime/base/text.h"
+#include "runtime/windows/windows.h"
 
 namespace cwrun::testing {
 

@@ -1,0 +1,52 @@
+#pragma once
+// The renderer: draws a window into a 32-bit pixel buffer, which the screen
+// driver presents and a snapshot writes as PNG.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/base/result.h"
+#include "runtime/windows/window_model.h"
+
+namespace cwrun {
+
+struct PixelBuffer {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row
+};
+
+// Pixels per dialog unit, from the window font (average character width / 4,
+// height / 8) times the scale.
+struct DialogUnits {
+  double x = 1.0, y = 1.0;
+};
+
+// The scales the drawing is made for: whole numbers, so that lines stay sharp.
+constexpr int kFirstRenderScale = 1;
+constexpr int kLastRenderScale = 8;
+
+void SetRenderScale(double scale);  // default 1; the command's --scale
+double RenderScale();
+DialogUnits DialogUnitsOf(const Window& window);
+
+// Natural size in dialog units of a text in a font, for the controls whose
+// width or height the definition leaves unset.
+struct TextExtent {
+  int32_t width = 0, height = 0;
+};
+TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_view text);
+TextExtent NaturalImageSize(const Window& window, const std::string& file);
+
+PixelBuffer RenderWindow(const Window& window);
+// The size RenderWindow gives, without drawing: the control area and the status bar.
+struct PixelSize {
+  int width = 0, height = 0;
+};
+PixelSize RenderedSize(const Window& window);
+// An icon file (found as windows find theirs) decoded as it is drawn, with
+// alpha 0 where it is transparent; empty when missing or undecodable.
+PixelBuffer IconPixels(const std::string& file);
+Status WritePng(const PixelBuffer& buffer, const std::string& path);
+Status WriteSnapshot(const Window& window, const std::string& path);
+
+}  // namespace cwrun

@@ -1,0 +1,275 @@
+// Input handling for every driver: what a click, a key or a close request does
+// to a window, and which events it raises.
+#include "runtime/windows/input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/services/pictures.h"
+
+namespace cwrun {
+namespace {
+
+constexpr double kSpinArrowWidth = 8;  // dialog units; narrower spins give the arrows half
+
+void Raise(Window& window, int32_t code, ControlNumber eventControl, ControlNumber accepted, KeyCode key) {
+  window.loop.pending.push_back({code, eventControl, accepted, key});
+}
+
+bool Inside(const Control& control, double x, double y) {
+  return x >= control.x && x < control.x + control.width && y >= control.y && y < control.y + control.height;
+}
+
+bool TakesInput(const Control& control) { return control.visible && control.enabled; }
+
+Control* NumberSpin(Window& window, ControlNumber number) {
+  Control* spin = FindControl(window, number);
+  if (spin == nullptr || spin->kind != ControlKind::Spin || !TakesInput(*spin)) return nullptr;
+  if (!spin->binding || spin->binding->type != VariableType::Number || spin->binding->address == nullptr)
+    return nullptr;
+  return spin;
+}
+
+int32_t ReadValue(const Control& spin) {
+  int32_t value = 0;
+  std::memcpy(&value, spin.binding->address, sizeof value);
+  return value;
+}
+
+void StoreValue(Window& window, Control& spin, int64_t value) {
+  const auto stored = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+  std::memcpy(spin.binding->address, &stored, sizeof stored);
+  spin.shown = FormatBoundValue(spin);
+  ++window.revision;
+}
+
+size_t DigitsAllowed(const Control& spin) { return std::max<size_t>(1, PictureWidth(spin.picture)); }
+
+void StopTyping(Window& window, Control& spin) {
+  spin.typing = false;
+  spin.typed.clear();
+  ++window.revision;
+}
+
+// Parses what was typed, clamps it into the spin's range and stores it. An
+// empty entry restores the shown value and accepts nothing.
+bool AcceptTyped(Window& window, Control& spin, KeyCode key) {
+  if (!spin.typing) return false;
+  const std::string typed = spin.typed;
+  StopTyping(window, spin);
+  if (typed.empty() || !spin.binding) return false;
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+  if (error != std::errc() || end != typed.data() + typed.size()) return false;
+  const double low = std::min(spin.low, spin.high), high = std::max(spin.low, spin.high);
+  value = std::clamp<int64_t>(value, static_cast<int64_t>(std::ceil(low)), static_cast<int64_t>(std::floor(high)));
+  StoreValue(window, spin, value);
+  Raise(window, kEventAccepted, spin.number, spin.number, key);
+  return true;
+}
+
+void AcceptFocused(Window& window, KeyCode key) {
+  if (Control* focused = FindControl(window, window.focus); focused != nullptr && focused->kind == ControlKind::Spin)
+    AcceptTyped(window, *focused, key);
+}
+
+void StepSpin(Window& window, Control& spin, bool up, KeyCode key) {
+  if (spin.typing) StopTyping(window, spin);  // an arrow works on the stored value
+  const double delta = up ? spin.step : -spin.step;
+  const double value = static_cast<double>(ReadValue(spin));
+  const double low = std::min(spin.low, spin.high), high = std::max(spin.low, spin.high);
+  double next = value + delta;
+  // An arrow never moves a value against its own direction. From a value the
+  // program put outside the range, the arrow that points into it brings the
+  // value to the nearest limit and the other does nothing; inside the range,
+  // stepping stops at the limits.
+  if (value < low)
+    next = delta > 0 ? low : value;
+  else if (value > high)
+    next = delta < 0 ? high : value;
+  else if (next < low || next > high)
+    return;
+  if (delta == 0 || next == value) return;
+  StoreValue(window, spin, std::llround(next));
+  Raise(window, kEventNewSelection, spin.number, 0, key);
+}
+
+void PressButton(Window& window, const Control& button, KeyCode key) {
+  Raise(window, kEventAccepted, button.number, button.number, key);
+}
+
+const Control* ButtonWithKey(const Window& window, KeyCode code) {
+  for (const Control& control : window.controls)
+    if (control.kind == ControlKind::Button && control.keyCode != 0 && control.keyCode == code &&
+        TakesInput(control))
+      return &control;
+  return nullptr;
+}
+
+const Control* DefaultButton(const Window& window) {
+  for (const Control& control : window.controls)
+    if (control.kind == ControlKind::Button && control.isDefault && TakesInput(control)) return &control;
+  return nullptr;
+}
+
+const Control* FocusedButton(const Window& window) {
+  const Control* focused = FindControl(window, window.focus);
+  return focused != nullptr && focused->kind == ControlKind::Button && TakesInput(*focused) ? focused : nullptr;
+}
+
+// Space presses only a focused button; a key a button holds presses that one.
+const Control* ButtonForKey(const Window& window, KeyCode code) {
+  if (code == kKeyEnter) return EnterButton(window);
+  if (code == kKeySpace)
+    if (const Control* focused = FocusedButton(window)) return focused;
+  return ButtonWithKey(window, code);
+}
+
+bool IsAlerted(const Window& window, KeyCode code) {
+  const auto& keys = window.loop.alertedKeys;
+  return std::find(keys.begin(), keys.end(), code) != keys.end();
+}
+
+void FocusNext(Window& window) {
+  const auto& controls = window.controls;
+  const auto current = std::find_if(controls.begin(), controls.end(),
+                                    [&](const Control& control) { return control.number == window.focus; });
+  const size_t start = current == controls.end() ? controls.size() : static_cast<size_t>(current - controls.begin());
+  for (size_t i = 1; i <= controls.size(); ++i) {
+    const Control& candidate = controls[(start + i) % controls.size()];
+    if (CanTakeFocus(candidate)) {
+      MoveFocus(window, candidate.number, kKeyTab);
+      return;
+    }
+  }
+}
+
+void TypeDigit(Window& window, Control& spin, char digit) {
+  if (!spin.typing) {
+    spin.typing = true;
+    spin.typed.clear();
+  }
+  if (spin.typed.size() < DigitsAllowed(spin)) spin.typed.push_back(digit);
+  ++window.revision;
+}
+
+// Keys that no alert claimed and no button holds.
+void DefaultKeyHandling(Window& window, KeyCode key, bool ctrl) {
+  Control* focused = FindControl(window, window.focus);
+  Control* spin = focused != nullptr && focused->kind == ControlKind::Spin ? NumberSpin(window, focused->number) : nullptr;
+  if (ctrl) return;
+  if (key == kKeyEscape) {
+    Raise(window, kEventCloseWindow, 0, 0, kKeyEscape);
+  } else if (key == kKeyTab) {
+    FocusNext(window);
+  } else if (key >= kKeyDigit0 && key <= kKeyDigit0 + 9) {
+    if (spin != nullptr) TypeDigit(window, *spin, static_cast<char>(key));
+  } else if (key == kKeyBackspace) {
+    if (spin != nullptr && spin->typing && !spin->typed.empty()) {
+      spin->typed.pop_back();
+      ++window.revision;
+    }
+  } else if (key == kKeyUp || key == kKeyDown) {
+    if (spin != nullptr) StepSpin(window, *spin, key == kKeyUp, key);
+  }
+}
+
+}  // namespace
+
+SpinArrows SpinArrowsOf(const Control& spin) {
+  const double width = std::min(kSpinArrowWidth, spin.width / 2.0);
+  const double height = spin.height / 2.0;
+  return {spin.x + spin.width - width, width, static_cast<double>(spin.y), spin.y + height, height};
+}
+
+const Control* EnterButton(const Window& window) {
+  if (const Control* focused = FocusedButton(window)) return focused;
+  if (const Control* holder = ButtonWithKey(window, kKeyEnter)) return holder;
+  return DefaultButton(window);
+}
+
+Control* HitTest(Window& window, double x, double y) {
+  for (auto control = window.controls.rbegin(); control != window.controls.rend(); ++control)
+    if (TakesInput(*control) && TakesClicks(*control) && Inside(*control, x, y)) return &*control;
+  return nullptr;
+}
+
+void MoveFocus(Window& window, ControlNumber to, KeyCode key) {
+  if (to == window.focus) return;
+  AcceptFocused(window, key);
+  window.focus = to;
+  ++window.revision;
+}
+
+void InputMouseDown(Window& window, double x, double y, int clickCount) {
+  Control* target = HitTest(window, x, y);
+  if (target == nullptr) return;
+  const KeyCode key = clickCount >= 2 ? kKeyDoubleClick : kKeyMouseLeft;
+  switch (target->kind) {
+    case ControlKind::Region:
+      AcceptFocused(window, kKeyMouseLeft);
+      Raise(window, kEventAccepted, target->number, target->number, key);
+      break;
+    case ControlKind::Button:
+      MoveFocus(window, target->number, kKeyMouseLeft);
+      target->pressed = true;
+      window.pressedButton = target->number;
+      ++window.revision;
+      break;
+    case ControlKind::Spin: {
+      const SpinArrows arrows = SpinArrowsOf(*target);
+      MoveFocus(window, target->number, kKeyMouseLeft);
+      if (x >= arrows.x && NumberSpin(window, target->number) != nullptr)
+        StepSpin(window, *target, y < arrows.downY, kKeyMouseLeft);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void InputMouseUp(Window& window, double x, double y) {
+  Control* button = FindControl(window, window.pressedButton);
+  window.pressedButton = 0;
+  if (button == nullptr) return;
+  button->pressed = false;
+  ++window.revision;
+  if (TakesInput(*button) && Inside(*button, x, y)) PressButton(window, *button, kKeyMouseLeft);
+}
+
+void InputKey(Window& window, KeyCode key, bool ctrl) {
+  const KeyCode code = key + (ctrl ? kKeyModifier : 0);
+  if (IsAlerted(window, code)) {
+    Raise(window, kEventKeyPressed, window.focus, 0, code);
+    return;
+  }
+  const Control* button = ButtonForKey(window, code);
+  if (code == kKeyEnter || button != nullptr) AcceptFocused(window, code);
+  if (button != nullptr) {
+    PressButton(window, *button, code);
+    return;
+  }
+  if (code != kKeyEnter) DefaultKeyHandling(window, key, ctrl);
+}
+
+void InputSpinArrow(Window& window, ControlNumber number, bool up) {
+  if (Control* spin = NumberSpin(window, number)) StepSpin(window, *spin, up, kKeyMouseLeft);
+}
+
+void InputTypeIntoSpin(Window& window, ControlNumber number, std::string_view digits) {
+  Control* spin = NumberSpin(window, number);
+  if (spin == nullptr) return;
+  MoveFocus(window, number, kKeyEnter);
+  spin->typing = true;
+  spin->typed.clear();
+  for (const char digit : digits)
+    if (digit >= '0' && digit <= '9' && spin->typed.size() < DigitsAllowed(*spin)) spin->typed.push_back(digit);
+  AcceptTyped(window, *spin, kKeyEnter);
+}
+
+void InputCloseRequest(Window& window) { Raise(window, kEventCloseWindow, 0, 0, 0); }
+void InputCloseDown(Window& window) { Raise(window, kEventCloseDown, 0, 0, 0); }
+
+}  // namespace cwrun

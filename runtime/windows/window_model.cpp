@@ -1,0 +1,96 @@
+#include "runtime/windows/window_model.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "runtime/services/pictures.h"
+
+namespace cwrun {
+
+void IndexControls(Window& window) {
+  window.controlIndex.clear();
+  window.indexedControls = 0;
+  if (window.controls.empty() || window.controls.size() > static_cast<size_t>(INT16_MAX)) return;
+  ControlNumber highest = 0;
+  for (const Control& control : window.controls)
+    if (control.number > 0 && control.number <= kMaxIndexedNumber) highest = std::max(highest, control.number);
+  window.controlIndex.assign(static_cast<size_t>(highest) + 1, -1);
+  for (size_t i = window.controls.size(); i-- > 0;) {  // the first of a number wins
+    const ControlNumber number = window.controls[i].number;
+    if (number > 0 && number <= kMaxIndexedNumber) window.controlIndex[number] = static_cast<int16_t>(i);
+  }
+  window.indexedControls = window.controls.size();
+}
+
+Control* SearchControls(Window& window, ControlNumber number) {
+  if (number == 0) return nullptr;  // 0 names the window; unnumbered texts cannot be addressed
+  for (Control& control : window.controls)
+    if (control.number == number) return &control;
+  return nullptr;
+}
+
+bool TakesClicks(const Control& control) {
+  return control.kind == ControlKind::Region || control.kind == ControlKind::Button ||
+         control.kind == ControlKind::Spin;
+}
+
+bool TakesFocus(const Control& control) {
+  return control.kind == ControlKind::Button || control.kind == ControlKind::Spin;
+}
+
+bool CanTakeFocus(const Control& control) {
+  return control.visible && control.enabled && control.number != 0 && TakesFocus(control);
+}
+
+namespace {
+
+// What the control shows for its value now, as a view into the variable or
+// into `scratch`.
+std::string_view ShownValue(const Control& control, const ParsedPicture& picture, std::string& scratch) {
+  if (!control.binding || control.binding->address == nullptr) return {};
+  const BoundVariable& variable = *control.binding;
+  if (variable.type == VariableType::Number) {
+    int32_t value = 0;
+    std::memcpy(&value, variable.address, sizeof value);
+    return FormatNumberView(value, picture, scratch);
+  }
+  return FormatTextView(std::string_view(static_cast<const char*>(variable.address), variable.size), picture, scratch);
+}
+
+}  // namespace
+
+std::string FormatBoundValue(const Control& control) {
+  std::string scratch;
+  return std::string(ShownValue(control, ParsePicture(control.picture), scratch));
+}
+
+std::string ShownText(const Control& control) {
+  if (control.typing) return control.typed;
+  if (control.binding) return control.shown;
+  switch (control.kind) {
+    case ControlKind::Text:
+    case ControlKind::Button:
+    case ControlKind::Image:
+      return control.text;
+    default:
+      return {};
+  }
+}
+
+bool RefreshBoundControls(Window& window) {
+  bool changed = false;
+  std::string scratch;
+  for (Control& control : window.controls) {
+    if (!control.binding) continue;
+    const std::string_view now = ShownValue(control, ParsePicture(control.picture), scratch);
+    if (now == control.shown) continue;
+    control.shown.assign(now);
+    changed = true;
+  }
+  if (changed) ++window.revision;
+  return changed;
+}
+
+}  // namespace cwrun

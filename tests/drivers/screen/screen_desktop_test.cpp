@@ -1,0 +1,126 @@
+// Where the real window opens and at what scale, on private X servers of the
+// sizes and resolutions a desktop may have.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "runtime/render/render.h"
+#include "tests/drivers/screen/xvfb_session.h"
+
+namespace screen_test {
+namespace {
+
+class ScreenDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  }
+
+  std::unique_ptr<XvfbSession> Session(const XvfbScreen& screen) {
+    auto session = std::make_unique<XvfbSession>();
+    std::string why;
+    if (!session->Start(why, screen)) {
+      ADD_FAILURE() << why;
+      return nullptr;
+    }
+    return session;
+  }
+
+  // Opens the dialog, reads where its window stands, and closes it.
+  static std::optional<Geometry> OpenedGeometry(const XvfbSession& session, std::vector<std::string> arguments,
+                                                const std::vector<std::string>& environment = {}) {
+    arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
+    RunningCommand command(session, arguments, environment);
+    const unsigned long window = FocusedWindow(session, "", command.Pid());
+    if (window == 0) {
+      ADD_FAILURE() << "the window never appeared";
+      return std::nullopt;
+    }
+    auto geometry = WindowGeometry(session, window);
+    EXPECT_TRUE(session.Xdotool("key Escape"));
+    EXPECT_EQ(command.Finish(), 1);
+    return geometry;
+  }
+};
+
+// CALWINDOW's defined corner, (137, 66) dialog units, in pixels at a scale.
+std::pair<int, int> CalendarCorner(int scale) {
+  cwrun::Window window;
+  window.font = cwrun::Font{"Arial", 9, -1, 700};
+  const cwrun::DialogUnits units = cwrun::DialogUnitsOf(window);
+  return {static_cast<int>(std::lround(137 * units.x * scale)), static_cast<int>(std::lround(66 * units.y * scale))};
+}
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+
+TEST_F(ScreenDesktop, TheWholeWindowLiesOnTheScreenAtEveryScale) {
+  auto session = Session({kScreenWidth, kScreenHeight, 96});
+  ASSERT_TRUE(session);
+  for (const char* dialog : {"calendar", "calendar1"}) {
+    for (int scale = 1; scale <= 5; ++scale) {
+      SCOPED_TRACE(std::string(dialog) + " at scale " + std::to_string(scale));
+      const auto at = OpenedGeometry(*session, {dialog, "--scale", std::to_string(scale)});
+      ASSERT_TRUE(at);
+      EXPECT_GE(at->x, 0);
+      EXPECT_GE(at->y, 0);
+      EXPECT_LE(at->x + at->width, kScreenWidth);
+      EXPECT_LE(at->y + at->height, kScreenHeight);
+      const auto [cornerX, cornerY] = CalendarCorner(scale);
+      const bool fitsWhereDefined = cornerX + at->width <= kScreenWidth && cornerY + at->height <= kScreenHeight;
+      if (std::string(dialog) == "calendar" && fitsWhereDefined) {
+        EXPECT_EQ(at->x, cornerX) << "kept where its definition places it";
+        EXPECT_EQ(at->y, cornerY);
+      }
+      if (std::string(dialog) == "calendar1") {  // no position defined: centred
+        EXPECT_LE(std::abs(at->x - (kScreenWidth - at->width) / 2), 1);
+        EXPECT_LE(std::abs(at->y - (kScreenHeight - at->height) / 2), 1);
+      }
+    }
+  }
+}
+
+TEST_F(ScreenDesktop, AtScaleFourOkAndTodayAreOnTheScreen) {
+  auto session = Session({kScreenWidth, kScreenHeight, 96});
+  ASSERT_TRUE(session);
+  const auto at = OpenedGeometry(*session, {"calendar", "--scale", "4"});
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->x + at->width, kScreenWidth) << "moved left only as far as it must";
+  EXPECT_EQ(at->y + at->height, kScreenHeight);
+}
+
+// The scale without --scale, compared with the window that --scale gives.
+TEST_F(ScreenDesktop, TheDefaultScaleFollowsTheDesktop) {
+  struct Case {
+    const char* what;
+    int dpi;
+    const char* resources;  // for xrdb; "" for none
+    std::vector<std::string> environment;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a 96 dpi screen", 96, "", {}, 1},
+      {"a 192 dpi screen", 192, "", {}, 2},
+      {"Xft.dpi 192 on a 96 dpi screen", 96, "Xft.dpi:\t192\n", {}, 2},
+      {"Xft.dpi 96 on a 192 dpi screen", 192, "Xft.dpi:\t96\n", {}, 1},
+      {"GDK_SCALE", 96, "", {"GDK_SCALE=3"}, 3},
+      {"QT_SCALE_FACTOR", 96, "", {"QT_SCALE_FACTOR=2"}, 2},
+      {"GDK_SCALE before Xft.dpi", 96, "Xft.dpi:\t192\n", {"GDK_SCALE=1"}, 1},
+      {"a GDK_SCALE that is no number", 192, "", {"GDK_SCALE=big"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto session = Session({kScreenWidth, kScreenHeight, c.dpi});
+    ASSERT_TRUE(session);
+    if (*c.resources != '\0') {
+      ASSERT_TRUE(session->LoadResources(c.resources)) << "xrdb (x11-xserver-utils) failed";
+    }
+    const auto chosen = OpenedGeometry(*session, {"calendar"}, c.environment);
+    const auto given = OpenedGeometry(*session, {"calendar", "--scale", std::to_string(c.expected)});
+    ASSERT_TRUE(chosen && given);
+    EXPECT_EQ(chosen->width, given->width);
+    EXPECT_EQ(chosen->height, given->height);
+  }
+}
+
+}  // namespace
+}  // namespace screen_test

@@ -1,0 +1,259 @@
+// The veldrin command's real SDL window on a private X server, driven with
+// real X input.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "runtime/render/render.h"
+#include "tests/drivers/screen/xvfb_session.h"
+
+namespace screen_test {
+namespace {
+
+class ScreenWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) return;
+    session_ = new XvfbSession;
+    if (!session_->Start(startFailure_)) {
+      delete session_;
+      session_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete session_;
+    session_ = nullptr;
+  }
+  void SetUp() override {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_NE(session_, nullptr) << startFailure_;
+  }
+
+  std::unique_ptr<RunningCommand> Start(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
+    arguments.insert(arguments.end(), {"--scale", "1", "--report"});
+    return std::make_unique<RunningCommand>(*session_, arguments);
+  }
+
+  // The window-relative pixel at the centre of a point given in dialog units.
+  static std::pair<int, int> PixelOf(const cwrun::Font& windowFont, double x, double y) {
+    cwrun::Window window;
+    window.font = windowFont;
+    const cwrun::DialogUnits units = cwrun::DialogUnitsOf(window);
+    return {static_cast<int>(std::lround(x * units.x)), static_cast<int>(std::lround(y * units.y))};
+  }
+
+  void Click(unsigned long window, std::pair<int, int> at, int count) {
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(session_->Xdotool("mousemove --window " + id + " " + std::to_string(at.first) + " " +
+                                  std::to_string(at.second)));
+    ASSERT_TRUE(session_->Xdotool("click --repeat " + std::to_string(count) + " --delay 60 1"));
+  }
+
+  static XvfbSession* session_;
+  static std::string startFailure_;
+};
+
+XvfbSession* ScreenWindow::session_ = nullptr;
+std::string ScreenWindow::startFailure_;
+
+const cwrun::Font kCalendarFont{"Arial", 9, -1, 700};
+const cwrun::Font kRegionalFont{"Times New Roman", 8, -1, 400};
+
+// Centre of a day cell of CALWINDOW or LABEL, in dialog units.
+std::pair<double, double> CellCentre(int cell, const int* rowY) {
+  const int column = (cell - 1) % 7, row = (cell - 1) / 7;
+  return {3 + 12 * column + 4.0, rowY[row] + 4.0};
+}
+constexpr int kCalendarRows[] = {19, 29, 39, 49, 59, 69};
+constexpr int kRegionalRows[] = {18, 29, 39, 50, 62, 73};
+
+TEST_F(ScreenWindow, KeysMoveTheSelectionAndEnterChooses) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u) << "the window never appeared";
+  ASSERT_TRUE(session_->Xdotool("key --delay 30 Right Right Left Return"));
+  EXPECT_EQ(command->Finish(), 0);
+  EXPECT_NE(command->Output().find("date=2026-12-23\n"), std::string::npos) << command->Output();
+}
+
+TEST_F(ScreenWindow, TheWindowStandsWhereItsDefinitionPlacesIt) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u);
+  const auto geometry = WindowGeometry(*session_, window);
+  ASSERT_TRUE(geometry);
+  const auto corner = PixelOf(kCalendarFont, 137, 66);
+  const auto size = PixelOf(kCalendarFont, 129, 83);
+  EXPECT_EQ(geometry->x, corner.first);
+  EXPECT_EQ(geometry->y, corner.second);
+  EXPECT_EQ(geometry->width, size.first);
+  EXPECT_GT(geometry->height, size.second) << "the status bar lies below the controls";
+  ASSERT_TRUE(session_->Xdotool("key Escape"));
+  EXPECT_EQ(command->Finish(), 1);
+}
+
+// Tab goes from the year spin to the month spin, OK and Today.
+TEST_F(ScreenWindow, SpaceAndEnterPressTheFocusedButton) {
+  struct Case {
+    const char* keys;
+    int status;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"Right Tab Tab space", 0, "date=2026-12-23\n"},               // OK
+      {"Right Tab Tab Tab Return Escape", 1, "result=0\n"},          // Today, then nothing chosen
+      {"Right Tab Tab Tab Tab Return", 0, "date=2026-12-23\n"},      // back on the spin: the default button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto command = Start({"calendar", "--date", "2026-12-22"});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+    ASSERT_TRUE(session_->Xdotool(std::string("key --delay 30 ") + c.keys));
+    EXPECT_EQ(command->Finish(), c.status);
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+  }
+}
+
+TEST_F(ScreenWindow, ADoubleClickOnADayChoosesIt) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u);
+  // December 2026 begins on a Tuesday, in cell 3: the 10th is in cell 12.
+  const auto [x, y] = CellCentre(12, kCalendarRows);
+  Click(window, PixelOf(kCalendarFont, x, y), 2);
+  EXPECT_EQ(command->Finish(), 0);
+  EXPECT_NE(command->Output().find("date=2026-12-10\n"), std::string::npos) << command->Output();
+}
+
+TEST_F(ScreenWindow, EscapeChoosesNothing) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+  ASSERT_TRUE(session_->Xdotool("key Escape"));
+  EXPECT_EQ(command->Finish(), 1);
+  EXPECT_NE(command->Output().find("result=0\n"), std::string::npos) << command->Output();
+}
+
+TEST_F(ScreenWindow, TheCloseBoxChoosesNothing) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session_->RequestClose(window));
+  EXPECT_EQ(command->Finish(), 1);
+  EXPECT_NE(command->Output().find("result=0\n"), std::string::npos) << command->Output();
+}
+
+TEST_F(ScreenWindow, SigintAndSigtermCancelTheDialogAsShellsExpect) {
+  struct Case {
+    int signal;
+    int status;
+  };
+  for (const Case c : {Case{SIGTERM, 128 + SIGTERM}, Case{SIGINT, 128 + SIGINT}}) {
+    const std::filesystem::path snapshot =
+        std::filesystem::temp_directory_path() / ("veldrin-signal-" + std::to_string(getpid()) + ".png");
+    std::filesystem::remove(snapshot);
+    RunningCommand command(*session_, {VELDRIN_COMMAND_PATH, "calendar", "--date", "2026-12-22", "--scale", "1",
+                                       "--snapshot", snapshot.string()});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command.Pid()), 0u);
+    ASSERT_EQ(kill(command.Pid(), c.signal), 0);
+    EXPECT_EQ(command.Finish(), c.status) << strsignal(c.signal);
+    EXPECT_EQ(command.Output(), "") << strsignal(c.signal);
+    std::ifstream file(snapshot, std::ios::binary);
+    std::string signature(8, '\0');
+    EXPECT_TRUE(file.read(signature.data(), 8)) << "no snapshot after " << strsignal(c.signal);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1A\n");
+    std::filesystem::remove(snapshot);
+  }
+  // A report says that nothing was chosen.
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+  ASSERT_EQ(kill(command->Pid(), SIGTERM), 0);
+  EXPECT_EQ(command->Finish(), 128 + SIGTERM);
+  EXPECT_EQ(command->Output(), "result=0\ndate=\n");
+}
+
+TEST_F(ScreenWindow, TheTitleFollowsTheHostsTitle) {
+  auto command = Start({"calendar", "--date", "2026-12-22", "--title", "Due date"});
+  const unsigned long window = FocusedWindow(*session_, "Due date", command->Pid());
+  ASSERT_NE(window, 0u) << "no window titled by the host";
+  ASSERT_TRUE(session_->Xdotool("key Escape"));
+  EXPECT_EQ(command->Finish(), 1);
+}
+
+// Both names the window managers read: _NET_WM_NAME in UTF-8, WM_NAME in
+// Latin-1, where what code page 1252 adds to Latin-1 becomes '?'.
+TEST_F(ScreenWindow, TheTitleReachesBothWindowNamesWhole) {
+  struct Case {
+    const char* title;
+    const char* netName;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC", "Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC",
+       "Liefertermin f\u00FCr K\u00F6ln ? ?"},
+      {"\u2013", "\u2013", "?"},
+      {"\u2018Due\u2019 \u201Cdate\u201D\u2026", "\u2018Due\u2019 \u201Cdate\u201D\u2026", "?Due? ?date??"},
+      {"\u03A9 und \u4E2D", "? und ?", "? und ?"},  // outside code page 1252
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto command = Start({"calendar", "--date", "2026-12-22", "--title", c.title});
+    const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+    ASSERT_NE(window, 0u);
+    const auto names = session_->Tool("xprop -id " + std::to_string(window) + " _NET_WM_NAME WM_NAME");
+    ASSERT_TRUE(names);
+    EXPECT_NE(names->find(std::string("_NET_WM_NAME(UTF8_STRING) = \"") + c.netName + "\"\n"), std::string::npos)
+        << *names;
+    EXPECT_NE(names->find(std::string("WM_NAME(STRING) = \"") + c.name + "\"\n"), std::string::npos) << *names;
+    ASSERT_TRUE(session_->Xdotool("key Escape"));
+    EXPECT_EQ(command->Finish(), 1);
+  }
+}
+
+TEST_F(ScreenWindow, HoldingASpinArrowRepeatsIt) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u);
+  // The year field's lower arrow raises the year; it lies at the field's right end, lower half.
+  const auto at = PixelOf(kCalendarFont, 91 + 29 - 2, 13 + 13 * 3 / 4.0);
+  const std::string id = std::to_string(window);
+  ASSERT_TRUE(session_->Xdotool("mousemove --window " + id + " " + std::to_string(at.first) + " " +
+                                std::to_string(at.second)));
+  ASSERT_TRUE(session_->Xdotool("mousedown 1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  ASSERT_TRUE(session_->Xdotool("mouseup 1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(session_->Xdotool("key Return"));
+  EXPECT_EQ(command->Finish(), 0);
+  const std::string& output = command->Output();
+  const auto found = output.find("date=");
+  ASSERT_NE(found, std::string::npos) << output;
+  const int year = std::atoi(output.c_str() + found + 5);
+  EXPECT_GE(year, 2029) << "one press and at least two repeats: " << output;
+}
+
+TEST_F(ScreenWindow, TheRegionalCalendarTakesAClickAndSelect) {
+  auto command = Start({"calendar1", "--date", "2026-12-22"});
+  const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+  ASSERT_NE(window, 0u) << "the untitled window never appeared";
+  const auto [x, y] = CellCentre(12, kRegionalRows);
+  Click(window, PixelOf(kRegionalFont, x, y), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // no double click with the next one
+  const auto select = PixelOf(kRegionalFont, 91 + 12, 53 + 5);
+  Click(window, select, 1);
+  EXPECT_EQ(command->Finish(), 0);
+  EXPECT_NE(command->Output().find("date=2026-12-10\n"), std::string::npos) << command->Output();
+}
+
+}  // namespace
+}  // namespace screen_test

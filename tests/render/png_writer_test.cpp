@@ -1,0 +1,62 @@
+// Snapshots: what WritePng stores is what was drawn, pixel for pixel.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "runtime/render/render.h"
+
+namespace screen_test {
+namespace {
+
+cwrun::PixelBuffer ReadPng(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  cwrun::PixelBuffer buffer;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return buffer;
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    buffer.width = static_cast<int>(image.width);
+    buffer.height = static_cast<int>(image.height);
+    buffer.pixels = std::move(pixels);
+  }
+  png_image_free(&image);
+  return buffer;
+}
+
+TEST(PngWriter, StoresEveryPixelAsDrawn) {
+  cwrun::PixelBuffer drawn;
+  drawn.width = 5;
+  drawn.height = 3;
+  for (uint32_t i = 0; i < 15; ++i) drawn.pixels.push_back(0xFF000000u | (i * 0x110F07u));
+  drawn.pixels[7] = 0xFFFFFFFFu;
+  drawn.pixels[8] = 0xFF000000u;
+  const auto path = std::filesystem::temp_directory_path() / "veldrin-png-writer.png";
+  ASSERT_TRUE(cwrun::WritePng(drawn, path.string()));
+  const cwrun::PixelBuffer read = ReadPng(path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(read.width, 5);
+  EXPECT_EQ(read.height, 3);
+  EXPECT_EQ(read.pixels, drawn.pixels);
+}
+
+TEST(PngWriter, RefusesAnEmptyPictureAndAnUnwritablePath) {
+  const cwrun::Status empty = cwrun::WritePng({}, "/tmp/never.png");
+  ASSERT_FALSE(empty);
+  EXPECT_NE(empty.Reason().find("the picture is empty"), std::string::npos);
+
+  cwrun::PixelBuffer one;
+  one.width = one.height = 1;
+  one.pixels = {0xFF102030u};
+  const cwrun::Status unwritable = cwrun::WritePng(one, "/nonexistent-dir/x.png");
+  ASSERT_FALSE(unwritable);
+  EXPECT_EQ(unwritable.Reason().rfind("cannot write /nonexistent-dir/x.png: ", 0), 0u) << unwritable.Reason();
+}
+
+}  // namespace
+}  // namespace screen_test
