@@ -1,5 +1,6 @@
 // CALWINDOW, the window of CALENDAR.
 #include "resources/window_keys.h"
+#include "resources/windows/calendar_controls.h"
 #include "resources/windows/colours.h"
 #include "resources/windows/day_cells.h"
 #include "resources/windows/window_tables.h"
@@ -8,6 +9,7 @@ namespace veldrin {
 namespace {
 
 using namespace cwrun;
+using namespace calendar_controls;
 
 constexpr VariableDescriptor kNumber{VariableType::Number, 4};
 
@@ -15,8 +17,7 @@ const FontDefinition kWhiteText{.colour = kWhite};
 const FontDefinition kButtonFont{.face = "Arial", .points = 8};
 
 const DayCellLayout kCalendarCells{
-    .firstDayText = 8,
-    .firstRegion = 51,
+    .numbers = kCells,
     .rowY = {19, 29, 39, 49, 59, 69},
     .firstColumnX = 3,
     .columnStep = 12,
@@ -29,32 +30,32 @@ const DayCellLayout kCalendarCells{
 
 std::vector<ControlDefinition> PanelAndHeader() {
   return {
-      {.kind = ControlKind::BoundText, .flags = kFlagReportAtOnce, .number = 1, .x = 19, .y = 0, .height = 8,
+      {.kind = ControlKind::BoundText, .flags = kFlagReportAtOnce, .number = kMonthCaption, .x = 19, .y = 0, .height = 8,
        .variable = VariableDescriptor{VariableType::Text, 20}, .picture = "s15"},
-      {.kind = ControlKind::Box, .number = 2, .x = 87, .y = 4, .width = 39, .height = 77, .frameColour = kBlack,
+      {.kind = ControlKind::Box, .number = kPanel, .x = 87, .y = 4, .width = 39, .height = 77, .frameColour = kBlack,
        .fillColour = kTeal},
       {.kind = ControlKind::Text, .flags = kFlagTransparent, .number = 0, .x = 91, .y = 5, .height = 8,
        .font = kWhiteText, .text = "Year"},
-      {.kind = ControlKind::Spin, .flags = kFlagReportAtOnce | kFlagImmediate, .number = 3, .x = 91, .y = 13,
+      {.kind = ControlKind::Spin, .flags = kFlagReportAtOnce | kFlagImmediate, .number = kYearSpin, .x = 91, .y = 13,
        .width = 29, .height = 13, .variable = kNumber, .picture = "n4", .low = 1802, .high = 2099, .step = -1},
-      {.kind = ControlKind::Group, .flags = kFlagGroupFrame, .number = 4, .x = 1, .y = 14, .width = 85,
+      {.kind = ControlKind::Group, .flags = kFlagGroupFrame, .number = kGridFrame, .x = 1, .y = 14, .width = 85,
        .height = 64},
       {.kind = ControlKind::Text, .flags = kFlagTransparent, .number = 0, .x = 91, .y = 27, .height = 8,
        .font = kWhiteText, .text = "Month"},
-      {.kind = ControlKind::Spin, .flags = kFlagReportAtOnce | kFlagImmediate, .number = 5, .x = 91, .y = 35,
+      {.kind = ControlKind::Spin, .flags = kFlagReportAtOnce | kFlagImmediate, .number = kMonthSpin, .x = 91, .y = 35,
        .width = 29, .height = 13, .variable = kNumber, .picture = "n2", .low = 0, .high = 13, .step = -1},
-      {.kind = ControlKind::Text, .number = 6, .x = 3, .y = 9, .width = 81, .height = 8,
+      {.kind = ControlKind::Text, .number = kWeekdayHeader, .x = 3, .y = 9, .width = 81, .height = 8,
        .font = FontDefinition{.face = "Arial", .colour = kNavy}, .text = "Su  Mo Tu  We Th  Fr  Sa"},
-      {.kind = ControlKind::Ellipse, .flags = kFlagHidden, .number = 7, .x = 0, .y = 0, .width = 12, .height = 12,
+      {.kind = ControlKind::Ellipse, .flags = kFlagHidden, .number = kSelectionMarker, .x = 0, .y = 0, .width = 12, .height = 12,
        .frameColour = kBlack, .fillColour = kYellow},
   };
 }
 
 std::vector<ControlDefinition> Buttons() {
   return {
-      {.kind = ControlKind::Button, .number = 94, .x = 91, .y = 53, .width = 29, .height = 11, .font = kButtonFont,
+      {.kind = ControlKind::Button, .number = kOkButton, .x = 91, .y = 53, .width = 29, .height = 11, .font = kButtonFont,
        .text = "OK", .keyCode = kKeyEnter, .isDefault = true},
-      {.kind = ControlKind::Button, .flags = kFlagImmediate, .number = 95, .x = 91, .y = 68, .width = 29,
+      {.kind = ControlKind::Button, .flags = kFlagImmediate, .number = kTodayButton, .x = 91, .y = 68, .width = 29,
        .height = 11, .font = kButtonFont, .text = "Today", .keyCode = kKeyHome},
   };
 }

@@ -21,8 +21,7 @@ ControlDefinition CellAt(const DayCellLayout& cells, int cell, ControlKind kind,
 
 void AppendDayTexts(std::vector<ControlDefinition>& controls, const DayCellLayout& cells) {
   for (int cell = 0; cell < kCellCount; ++cell) {
-    auto number = static_cast<cwrun::ControlNumber>(cells.firstDayText + cell);
-    ControlDefinition text = CellAt(cells, cell, ControlKind::BoundText, number);
+    ControlDefinition text = CellAt(cells, cell, ControlKind::BoundText, cells.numbers.DayText(cell + 1));
     text.flags = cells.dayTextFlags;
     text.variable = cwrun::VariableDescriptor{cwrun::VariableType::Text, cells.dayTextLength};
     text.picture = cells.picture;
@@ -37,8 +36,7 @@ void AppendDayTexts(std::vector<ControlDefinition>& controls, const DayCellLayou
 
 void AppendCellRegions(std::vector<ControlDefinition>& controls, const DayCellLayout& cells) {
   for (int cell = 0; cell < kCellCount; ++cell) {
-    auto number = static_cast<cwrun::ControlNumber>(cells.firstRegion + cell);
-    ControlDefinition region = CellAt(cells, cell, ControlKind::Region, number);
+    ControlDefinition region = CellAt(cells, cell, ControlKind::Region, cells.numbers.Region(cell + 1));
     region.frameColour = cwrun::kNoColour;
     region.fillColour = cwrun::kNoColour;
     controls.push_back(std::move(region));

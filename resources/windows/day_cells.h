@@ -6,17 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "resources/windows/cell_grid.h"
 #include "runtime/definitions/definition.h"
 
 namespace veldrin {
 
-constexpr int kCellColumns = 7;
-constexpr int kCellRows = 6;
-constexpr int kCellCount = kCellColumns * kCellRows;
-
 struct DayCellLayout {
-  cwrun::ControlNumber firstDayText;  // cell 1; cell k is firstDayText + k - 1
-  cwrun::ControlNumber firstRegion;
+  CellControls numbers;
   std::array<int16_t, kCellRows> rowY;
   int16_t firstColumnX;
   int16_t columnStep;
