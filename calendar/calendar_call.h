@@ -9,10 +9,9 @@
 
 #include "frame/exported_data.h"
 #include "frame/services.h"
+#include "resources/windows/cell_grid.h"
 
 namespace veldrin {
-
-constexpr int32_t kCalendarCells = 42;
 
 // The window variables, laid out byte for byte as the field list in the
 // exported data block describes them, so that ClearRecord can clear them.
@@ -20,7 +19,7 @@ struct CalendarRecord {
   cwrun::StandardDate FirstOfMonth = 0;
   int32_t FirstCell = 0;
   cwrun::StandardDate LastOfMonth = 0;
-  cwrun::FixedText<2> DayTexts[kCalendarCells];  // cell i is DayTexts[i - 1]
+  cwrun::FixedText<2> DayTexts[kCellCount];  // cell i is DayTexts[i - 1]
   cwrun::FixedText<20> MonthCaption;
   int32_t ShownYear = 0;
   int32_t ShownMonth = 0;

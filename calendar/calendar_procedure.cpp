@@ -3,6 +3,7 @@
 
 #include "calendar/calendar_call.h"
 #include "resources/window_keys.h"
+#include "resources/windows/calendar_controls.h"
 
 namespace veldrin {
 namespace {
@@ -11,12 +12,7 @@ constexpr int32_t kPassOrdinary = 0;
 constexpr int32_t kPassKeyHandled = 1;
 constexpr int32_t kPassLeave = -1;
 
-constexpr cwrun::ControlNumber kYearSpin = 3;
-constexpr cwrun::ControlNumber kMonthSpin = 5;
-constexpr cwrun::ControlNumber kFirstDayRegion = 51;
-constexpr cwrun::ControlNumber kLastDayRegion = 91;  // cell 42 never holds a day
-constexpr cwrun::ControlNumber kOkButton = 94;
-constexpr cwrun::ControlNumber kTodayButton = 95;
+using namespace calendar_controls;
 
 }  // namespace
 
@@ -57,11 +53,11 @@ int32_t CalendarCall::Run(cwrun::StandardDate startDate, std::optional<std::stri
 }
 
 bool CalendarCall::OpenCalendarWindow() {
-  std::array<cwrun::BoundVariable, 3 + kCalendarCells> variables;
+  std::array<cwrun::BoundVariable, 3 + kCellCount> variables;
   variables[0] = cwrun::Bind(Record.MonthCaption);
   variables[1] = cwrun::Bind(Record.ShownYear);
   variables[2] = cwrun::Bind(Record.ShownMonth);
-  for (int32_t cell = 1; cell <= kCalendarCells; ++cell) variables[2 + cell] = cwrun::Bind(Record.DayTexts[cell - 1]);
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) variables[2 + cell] = cwrun::Bind(Record.DayTexts[cell - 1]);
   Window = cwrun::OpenWindow(kCalendarModuleKey, kCalendarWindowKey, variables);
   return Window != 0;
 }
@@ -170,7 +166,7 @@ bool CalendarCall::HandleAcceptedControl() {
     NormaliseMonthYear();
   } else if (accepted == kTodayButton) {
     ShowToday();
-  } else if (accepted >= kFirstDayRegion && accepted <= kLastDayRegion) {
+  } else if (accepted >= kCells.firstRegion && accepted <= kLastDayRegion) {
     ClickedControl = cwrun::EventControl();
     SelectCell();
     return cwrun::LastKeyCode() == cwrun::kKeyDoubleClick;

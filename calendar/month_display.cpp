@@ -4,22 +4,19 @@
 #include <string>
 
 #include "calendar/calendar_call.h"
+#include "resources/windows/calendar_controls.h"
 
 namespace veldrin {
 namespace {
 
-constexpr cwrun::ControlNumber kSelectionMarker = 7;
-constexpr cwrun::ControlNumber kFirstCellRegion = 51;
+using namespace calendar_controls;
+
 constexpr int32_t kMarkerSize = 10;
 constexpr cwrun::ColourValue kMarkColour = 0xFF;
 constexpr char kMarkCharacter = '+';
 
-cwrun::ControlNumber CellRegion(int32_t cell) {
-  return static_cast<cwrun::ControlNumber>(kFirstCellRegion + cell - 1);
-}
-
 void SetMarkColour(int32_t cell, cwrun::ColourValue colour) {
-  cwrun::SetProperty(0, CellRegion(cell), cwrun::kPropertyMarkColour, colour);
+  cwrun::SetProperty(0, kCells.Region(cell), cwrun::kPropertyMarkColour, colour);
 }
 
 // The month's full name is the long form's first word.
@@ -51,7 +48,7 @@ void CalendarCall::ShowMonth() {
 
   for (auto& dayText : Record.DayTexts) dayText.Clear();
 
-  for (int32_t cell = 1; cell <= kCalendarCells; ++cell) SetMarkColour(cell, cwrun::kNoColour);
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) SetMarkColour(cell, cwrun::kNoColour);
 
   if (cwrun::MonthOf(CurrentDate) == StartMonth && cwrun::YearOf(CurrentDate) == StartYear) {
     MarkText = SavedMarks.View();
@@ -61,7 +58,7 @@ void CalendarCall::ShowMonth() {
 
   // No month has more than 31 days, so the last filled cell is at most 37; the
   // cap only guards the array against a date service gone wrong.
-  const int32_t lastCell = std::min(Record.LastOfMonth - Record.FirstOfMonth + Record.FirstCell, kCalendarCells);
+  const int32_t lastCell = std::min(Record.LastOfMonth - Record.FirstOfMonth + Record.FirstCell, kCellCount);
   for (int32_t cell = std::max(Record.FirstCell, 1); cell <= lastCell; ++cell) {
     const int32_t day = cell - Record.FirstCell + 1;
     Record.DayTexts[cell - 1] = day;
@@ -69,7 +66,7 @@ void CalendarCall::ShowMonth() {
     SetMarkColour(cell, marked ? kMarkColour : cwrun::kNoColour);
   }
 
-  ClickedControl = cwrun::DayOf(CurrentDate) + Record.FirstCell + 49;
+  ClickedControl = kCells.Region(cwrun::DayOf(CurrentDate) + Record.FirstCell - 1);
   SelectCell();
 }
 
@@ -90,8 +87,8 @@ void CalendarCall::NormaliseMonthYear() {
 }
 
 void CalendarCall::SelectCell() {
-  const int32_t cell = ClickedControl - kFirstCellRegion + 1;
-  if (cell < 1 || cell > kCalendarCells) return;  // not a cell region: nothing to select
+  const int32_t cell = kCells.CellOfRegion(ClickedControl);
+  if (cell == 0) return;  // not a cell region: nothing to select
 
   const auto control = static_cast<cwrun::ControlNumber>(ClickedControl);
   const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, control, cwrun::kPropertyX));
