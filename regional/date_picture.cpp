@@ -2,6 +2,7 @@
 #include <array>
 
 #include "regional/regional_call.h"
+#include "resources/windows/regional_controls.h"
 
 namespace veldrin {
 namespace {
@@ -11,7 +12,6 @@ struct DateOrder {
   std::string_view picture;
 };
 constexpr std::array<DateOrder, 3> kDateOrders = {{{"0", "@d1"}, {"1", "@d5"}, {"2", "@d9"}}};
-constexpr cwrun::ControlNumber kDateText = 3;
 constexpr std::string_view kDefaultPicture = "@d1";
 constexpr std::array<std::string_view, 3> kSeparators = {"_", ".", "-"};
 
@@ -40,7 +40,7 @@ void RegionalCall::SetDatePicture() {
   DateSeparatorSetting = cwrun::ReadIniEntry("Intl", "sDate", "", "");
   const std::string dateOrderSetting = cwrun::ReadIniEntry("Intl", "Idate", "", "");
   DatePicture = ChooseDatePicture(dateOrderSetting, DateSeparatorSetting.View());
-  cwrun::SetProperty(0, kDateText, cwrun::kPropertyText, DatePicture);
+  cwrun::SetProperty(0, regional_controls::kDateText, cwrun::kPropertyText, DatePicture);
 }
 
 }  // namespace veldrin

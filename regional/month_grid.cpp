@@ -1,18 +1,26 @@
 // The regional grid: the shown month's days, the neighbouring months' days
 // hidden, today in its own colour under the marker image.
 #include "regional/regional_call.h"
+#include "resources/windows/regional_controls.h"
 
 namespace veldrin {
 namespace {
 
-constexpr cwrun::ControlNumber kMarkerImage = 9;
-constexpr cwrun::ControlNumber kFirstDayText = 10;
-constexpr cwrun::ControlNumber kRegionOffset = 42;  // a cell's region is its day text's number plus this
+using namespace regional_controls;
+
 constexpr int32_t kMonthMiddle = 15;
 constexpr int32_t kLastLeadingCell = 6;
 constexpr int32_t kFirstTrailingCell = 29;
 
 }  // namespace
+
+void PlaceMarkerImage(cwrun::ControlNumber cellControl) {
+  const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, cellControl, cwrun::kPropertyX));
+  const int32_t y = cwrun::TextToNumber(cwrun::GetProperty(0, cellControl, cwrun::kPropertyY));
+  cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyX, x - 2);
+  cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyY, y - 1);
+  cwrun::UnhideControl(kMarkerImage);
+}
 
 void RegionalCall::FillMonthGrid() {
   const cwrun::StandardDate first = cwrun::MakeDate(ShownMonth, 1, ShownYear);
@@ -32,7 +40,7 @@ void RegionalCall::FillMonthGrid() {
   // of the grid a day of the month before is at least 23, near its end a day
   // of the month after is at most 14.
   // Before 1 January 1 and after 31 December 9999 a cell has no day at all.
-  for (int32_t cell = 1; cell <= kRegionalCells; ++cell) {
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) {
     OutsideFlags[cell - 1] = 0;
     if (cwrun::IsDateInRange(cellDate)) {
       DayTexts[cell - 1] = cwrun::DayOf(cellDate);
@@ -47,18 +55,12 @@ void RegionalCall::FillMonthGrid() {
     cellDate = cellDate + 1;
   }
 
-  for (int32_t cell = 1; cell <= kRegionalCells; ++cell) {
-    const auto dayText = static_cast<cwrun::ControlNumber>(kFirstDayText + cell - 1);
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) {
+    const cwrun::ControlNumber dayText = kCells.DayText(cell);
     const bool outside = OutsideFlags[cell - 1] == 1;
-    if (CellColours[cell - 1] == kTodayColour && !outside) {
-      const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, dayText, cwrun::kPropertyX));
-      const int32_t y = cwrun::TextToNumber(cwrun::GetProperty(0, dayText, cwrun::kPropertyY));
-      cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyX, x - 2);
-      cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyY, y - 1);
-      cwrun::UnhideControl(kMarkerImage);
-    }
+    if (CellColours[cell - 1] == kTodayColour && !outside) PlaceMarkerImage(dayText);
     cwrun::SetProperty(0, dayText, cwrun::kPropertyTextColour, CellColours[cell - 1]);
-    const auto region = static_cast<cwrun::ControlNumber>(dayText + kRegionOffset);
+    const cwrun::ControlNumber region = kCells.Region(cell);
     if (outside) {
       cwrun::HideControl(dayText);
       cwrun::DisableControl(region);

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "frame/services.h"
+#include "resources/windows/cell_grid.h"
 
 namespace veldrin {
 
-constexpr int32_t kRegionalCells = 42;
 constexpr int32_t kMonthsInYear = 12;
 constexpr cwrun::ColourValue kTodayColour = 0x505C0;  // dark red
 constexpr size_t kDatePictureLimit = 9;
@@ -27,9 +27,9 @@ struct RegionalCall {
   int32_t DayNumber = 0;
   cwrun::FixedText<9> MonthNames[kMonthsInYear];  // month m is MonthNames[m - 1]
   cwrun::FixedText<9> MonthNameText;
-  cwrun::FixedText<2> DayTexts[kRegionalCells];  // cell k is DayTexts[k - 1]
-  uint8_t OutsideFlags[kRegionalCells] = {};
-  cwrun::ColourValue CellColours[kRegionalCells] = {};
+  cwrun::FixedText<2> DayTexts[kCellCount];  // cell k is DayTexts[k - 1]
+  uint8_t OutsideFlags[kCellCount] = {};
+  cwrun::ColourValue CellColours[kCellCount] = {};
   std::string DatePicture;  // at most kDatePictureLimit characters
   cwrun::FixedText<32> DateSeparatorSetting;
   int32_t Response = 0;  // 2: the Close button was pressed
@@ -48,12 +48,23 @@ struct RegionalCall {
   Turn HandleEvent();
   void HandleWindowOpened();
   void HandleDayClicked();
-  Turn HandleEventControl();
-  void HandleYearSpinChanged();
-  void HandleMonthSpinChanged();
-  void HandleCloseButton();
+  Turn HandleEventControl();  // by the event table
+
+  // The event table's actions.
+  Turn LeaveOnDoubleClick();
+  Turn RedisplayControls();
+  Turn HandleYearSpinChanged();
+  Turn HandleMonthSpinChanged();
+  Turn HandleCloseButton();
+  Turn RedisplayAndLeaveWithCurrentDate();
+  Turn LeaveWithCurrentDate();
+
   int32_t Leave();
 };
+
+// Moves the marker image onto a cell, given by its day text or its region,
+// and shows it.
+void PlaceMarkerImage(cwrun::ControlNumber cellControl);
 
 // One call of CALENDAR1.
 int32_t Calendar1(int32_t startDate);

@@ -3,28 +3,20 @@
 
 #include "regional/regional_call.h"
 #include "resources/window_keys.h"
+#include "resources/windows/regional_controls.h"
 
 namespace veldrin {
 namespace {
 
 constexpr int32_t kPassOrdinary = 0;
 
-constexpr cwrun::ControlNumber kYearSpin = 5;
-constexpr cwrun::ControlNumber kMonthSpin = 7;
-constexpr cwrun::ControlNumber kMarkerImage = 9;
-constexpr cwrun::ControlNumber kFirstCellRegion = 52;
-constexpr cwrun::ControlNumber kLastCellRegion = 93;
-constexpr cwrun::ControlNumber kCloseButton = 94;
-constexpr cwrun::ControlNumber kSelectButton = 95;
+using namespace regional_controls;
+
 constexpr int32_t kResponseClose = 2;
 
 constexpr std::array<std::string_view, kMonthsInYear> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-
-bool IsCellRegion(cwrun::ControlNumber control) {
-  return control >= kFirstCellRegion && control <= kLastCellRegion;
-}
 
 }  // namespace
 
@@ -61,12 +53,12 @@ int32_t RegionalCall::Run(cwrun::StandardDate startDate) {
 }
 
 bool RegionalCall::OpenRegionalWindow() {
-  std::array<cwrun::BoundVariable, 4 + kRegionalCells> variables;
+  std::array<cwrun::BoundVariable, 4 + kCellCount> variables;
   variables[0] = cwrun::Bind(MonthNameText);
   variables[1] = cwrun::Bind(CurrentDate);
   variables[2] = cwrun::Bind(ShownYear);
   variables[3] = cwrun::Bind(ShownMonth);
-  for (int32_t cell = 1; cell <= kRegionalCells; ++cell) variables[3 + cell] = cwrun::Bind(DayTexts[cell - 1]);
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) variables[3 + cell] = cwrun::Bind(DayTexts[cell - 1]);
   Window = cwrun::OpenWindow(kRegionalModuleKey, kRegionalWindowKey, variables);
   return Window != 0;
 }
@@ -79,7 +71,7 @@ void RegionalCall::FillMonthNames() {
 // second stage and then by the third in the same turn.
 RegionalCall::Turn RegionalCall::HandleEvent() {
   if (cwrun::EventCode() == cwrun::kEventOpenWindow) HandleWindowOpened();
-  if (IsCellRegion(cwrun::AcceptedControl())) HandleDayClicked();
+  if (kCells.CellOfRegion(cwrun::AcceptedControl()) != 0) HandleDayClicked();
   if (HandleEventControl() == Turn::Leave) return Turn::Leave;
   return cwrun::NextEvent(kPassOrdinary) != 0 ? Turn::LoopEnded : Turn::Continue;
 }
@@ -92,53 +84,32 @@ void RegionalCall::HandleWindowOpened() {
 
 void RegionalCall::HandleDayClicked() {
   const cwrun::ControlNumber region = cwrun::AcceptedControl();
-  const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, region, cwrun::kPropertyX));
-  const int32_t y = cwrun::TextToNumber(cwrun::GetProperty(0, region, cwrun::kPropertyY));
-  cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyX, x - 2);
-  cwrun::SetProperty(0, kMarkerImage, cwrun::kPropertyY, y - 1);
-  cwrun::UnhideControl(kMarkerImage);
-  DayNumber = DayTexts[region - kFirstCellRegion].AsNumber();
+  PlaceMarkerImage(region);
+  DayNumber = DayTexts[kCells.CellOfRegion(region) - 1].AsNumber();
   // A typed month of 0 or 13 carries into the year; past year 1 or 9999 the
   // date stays, as for the month spin.
   const int32_t carriedYear = ShownYear + (ShownMonth > kMonthsInYear ? 1 : 0) - (ShownMonth < 1 ? 1 : 0);
   if (cwrun::IsYearInRange(carriedYear)) CurrentDate = cwrun::MakeDate(ShownMonth, DayNumber, ShownYear);
 }
 
-RegionalCall::Turn RegionalCall::HandleEventControl() {
-  const cwrun::ControlNumber control = cwrun::EventControl();
-  const int32_t event = cwrun::EventCode();
+RegionalCall::Turn RegionalCall::LeaveOnDoubleClick() {
+  return cwrun::LastKeyCode() == cwrun::kKeyDoubleClick ? LeaveWithCurrentDate() : Turn::Continue;
+}
 
-  if (IsCellRegion(control)) {
-    if (cwrun::LastKeyCode() == cwrun::kKeyDoubleClick) {
-      Result = CurrentDate;
-      return Turn::Leave;
-    }
-  } else if (control == kYearSpin || control == kMonthSpin) {
-    if (event == cwrun::kEventAccepted) {
-      cwrun::RedisplayAll();
-    } else if (event == cwrun::kEventNewSelection) {
-      if (control == kYearSpin) HandleYearSpinChanged();
-      else HandleMonthSpinChanged();
-    }
-  } else if (control == kCloseButton) {
-    if (event == cwrun::kEventAccepted) HandleCloseButton();
-  } else if (control == kSelectButton) {
-    // Any event of the Select button chooses the date.
-    if (event == cwrun::kEventAccepted) cwrun::RedisplayAll();
-    Result = CurrentDate;
-    return Turn::Leave;
-  }
+RegionalCall::Turn RegionalCall::RedisplayControls() {
+  cwrun::RedisplayAll();
   return Turn::Continue;
 }
 
-void RegionalCall::HandleYearSpinChanged() {
+RegionalCall::Turn RegionalCall::HandleYearSpinChanged() {
   DayNumber = cwrun::DayOf(CurrentDate);
   CurrentDate = cwrun::MakeDate(ShownMonth, DayNumber, ShownYear);
   FillMonthGrid();
+  return Turn::Continue;
 }
 
 // The month spin runs from 0 to 13 so that it can carry into the year.
-void RegionalCall::HandleMonthSpinChanged() {
+RegionalCall::Turn RegionalCall::HandleMonthSpinChanged() {
   DayNumber = cwrun::DayOf(CurrentDate);
   if (ShownMonth == 0) {
     ShownMonth = 12;
@@ -157,12 +128,24 @@ void RegionalCall::HandleMonthSpinChanged() {
   cwrun::RedisplayAll();
   CurrentDate = cwrun::MakeDate(ShownMonth, DayNumber, ShownYear);
   FillMonthGrid();
+  return Turn::Continue;
 }
 
-void RegionalCall::HandleCloseButton() {
+RegionalCall::Turn RegionalCall::HandleCloseButton() {
   cwrun::RedisplayAll();
   Response = kResponseClose;
   cwrun::PostEvent(cwrun::kEventCloseWindow);
+  return Turn::Continue;
+}
+
+RegionalCall::Turn RegionalCall::RedisplayAndLeaveWithCurrentDate() {
+  cwrun::RedisplayAll();
+  return LeaveWithCurrentDate();
+}
+
+RegionalCall::Turn RegionalCall::LeaveWithCurrentDate() {
+  Result = CurrentDate;
+  return Turn::Leave;
 }
 
 int32_t RegionalCall::Leave() {
