@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "resources/windows/calendar_controls.h"
 #include "runtime/services/dates.h"
 #include "runtime/windows/driver.h"
 #include "runtime/loader/loader.h"
@@ -17,6 +18,11 @@
 
 namespace calendar_test {
 namespace {
+
+using veldrin::calendar_controls::kCells;
+
+// May 2026 begins in cell 6.
+int32_t MayRegion(int32_t day) { return kCells.Region(day + 5); }
 
 // A page the procedure can read but not write: a write would crash the test.
 class ReadOnlyTexts {
@@ -53,7 +59,7 @@ TEST(CalendarContract, NeverWritesTheCallersTexts) {
   EXPECT_EQ(std::string(texts.Title(), title.size()), title);
   EXPECT_EQ(std::string(texts.Marks(), marks.size()), marks);
   ASSERT_EQ(outcome.dumps.size(), 2u);
-  EXPECT_EQ(outcome.dumps[1].Control(50 + 6 + 3 - 1).mark, 0xFF);
+  EXPECT_EQ(outcome.dumps[1].Control(MayRegion(3)).mark, 0xFF);
 }
 
 TEST(CalendarContract, TakesTheGivenLengthsOnly) {
@@ -62,17 +68,16 @@ TEST(CalendarContract, TakesTheGivenLengthsOnly) {
   const CalendarOutcome outcome = RunCalendarRaw(Date(2026, 5, 20), title, 5, marks, 2, "dump");
   ASSERT_EQ(outcome.dumps.size(), 1u);
   EXPECT_EQ(outcome.dumps[0].title, "Hello");
-  // May 2026: day d under region d + 55.
-  EXPECT_EQ(outcome.dumps[0].Control(56).mark, 0xFF);
-  EXPECT_EQ(outcome.dumps[0].Control(57).mark, 0xFF);
-  EXPECT_EQ(outcome.dumps[0].Control(58).mark, -1);
+  EXPECT_EQ(outcome.dumps[0].Control(MayRegion(1)).mark, 0xFF);
+  EXPECT_EQ(outcome.dumps[0].Control(MayRegion(2)).mark, 0xFF);
+  EXPECT_EQ(outcome.dumps[0].Control(MayRegion(3)).mark, -1);
 }
 
 TEST(CalendarContract, NullMarksMarkNothing) {
   const CalendarOutcome outcome = RunCalendarRaw(Date(2026, 5, 20), nullptr, 0, nullptr, 7, "dump; key Enter");
   EXPECT_EQ(IsoText(outcome.result), "2026-05-20");
   ASSERT_EQ(outcome.dumps.size(), 1u);
-  for (int32_t region = 51; region <= 92; ++region) EXPECT_EQ(outcome.dumps[0].Control(region).mark, -1);
+  for (int32_t cell = 1; cell <= veldrin::kCellCount; ++cell) EXPECT_EQ(outcome.dumps[0].Control(kCells.Region(cell)).mark, -1);
 }
 
 TEST(CalendarContract, LeavesTheExportedValuesAlone) {
@@ -103,7 +108,7 @@ TEST(CalendarContract, NothingSurvivesACall) {
   ASSERT_EQ(outcome.dumps.size(), 1u);
   EXPECT_EQ(outcome.dumps[0].title, "Calendar");
   EXPECT_EQ(outcome.dumps[0].status, "May 20, 2026");
-  EXPECT_EQ(outcome.dumps[0].Control(56).mark, -1);
+  EXPECT_EQ(outcome.dumps[0].Control(MayRegion(1)).mark, -1);
   EXPECT_EQ(IsoText(outcome.result), "2026-05-20");
 }
 

@@ -1,12 +1,13 @@
 // Tab, Space and Enter on CALWINDOW's buttons, as a dialog manager handles them.
 #include <gtest/gtest.h>
 
+#include "resources/windows/calendar_controls.h"
 #include "tests/calendar/dialog_harness.h"
 
 namespace calendar_test {
 namespace {
 
-constexpr int32_t kOk = 94, kToday = 95;
+using namespace veldrin::calendar_controls;
 
 struct DialogKeyCase {
   const char* name;
@@ -21,12 +22,12 @@ void PrintTo(const DialogKeyCase& c, std::ostream* os) { *os << c.name; }
 // Starts on 20 May 2026; today is 15 March 2026. The focus starts on the year
 // spin and Tab takes it to the month spin, OK and Today in turn.
 const DialogKeyCase kCases[] = {
-    {"EnterOnAFocusedTodayShowsToday", "key Tab; key Tab; key Tab; key Enter; dump", "none", "March 15, 2026", kToday},
-    {"SpaceOnAFocusedTodayShowsToday", "key Tab; key Tab; key Tab; key Space; dump", "none", "March 15, 2026", kToday},
-    {"AClickedTodayKeepsEnter", "click 95; key PageUp; key Enter; dump", "none", "March 15, 2026", kToday},
+    {"EnterOnAFocusedTodayShowsToday", "key Tab; key Tab; key Tab; key Enter; dump", "none", "March 15, 2026", kTodayButton},
+    {"SpaceOnAFocusedTodayShowsToday", "key Tab; key Tab; key Tab; key Space; dump", "none", "March 15, 2026", kTodayButton},
+    {"AClickedTodayKeepsEnter", "click 95; key PageUp; key Enter; dump", "none", "March 15, 2026", kTodayButton},
     {"SpaceOnAFocusedOkChooses", "key Right; key Tab; key Tab; key Space", "2026-05-21", "", 0},
     {"EnterOnAFocusedOkChooses", "key Right; key Tab; key Tab; key Enter", "2026-05-21", "", 0},
-    {"SpaceOnASpinPressesNothing", "key Space; dump", "none", "May 20, 2026", 3},
+    {"SpaceOnASpinPressesNothing", "key Space; dump", "none", "May 20, 2026", kYearSpin},
     {"EnterOnASpinAcceptsTheTypedMonthThenChooses", "key Tab; key 9; key Enter", "2026-09-20", "", 0},
     {"TabOffTodayGivesEnterBackToOk", "key Tab; key Tab; key Tab; key Tab; key Enter", "2026-05-20", "", 0},
 };

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "resources/windows/calendar_controls.h"
 #include "runtime/services/dates.h"
 #include "tests/calendar/dialog_harness.h"
 
 namespace calendar_test {
 namespace {
 
-constexpr int32_t kSelectionMarker = 7;
+using namespace veldrin::calendar_controls;
+using veldrin::kCellCount;
+
 constexpr int32_t kRed = 0xFF;
 
-int32_t DayText(int32_t cell) { return 7 + cell; }
-int32_t Region(int32_t cell) { return 50 + cell; }
 int32_t CellX(int32_t cell) { return 3 + 12 * ((cell - 1) % 7); }
 int32_t CellY(int32_t cell) { return 19 + 10 * ((cell - 1) / 7); }
 
@@ -33,20 +34,20 @@ CalendarArguments StartingOn(cwrun::StandardDate start, std::optional<std::strin
 // The texts of all 42 cells, blank ones as "".
 std::vector<std::string> CellTexts(const WindowState& state) {
   std::vector<std::string> texts;
-  for (int32_t cell = 1; cell <= 42; ++cell) texts.push_back(state.Control(DayText(cell)).text);
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) texts.push_back(state.Control(kCells.DayText(cell)).text);
   return texts;
 }
 
 std::vector<std::string> ExpectedCells(int32_t firstCell, int32_t days) {
-  std::vector<std::string> texts(42);
+  std::vector<std::string> texts(kCellCount);
   for (int32_t day = 1; day <= days; ++day) texts[firstCell + day - 2] = std::to_string(day);
   return texts;
 }
 
 std::vector<int32_t> MarkedDays(const WindowState& state, int32_t firstCell) {
   std::vector<int32_t> days;
-  for (int32_t cell = 1; cell <= 42; ++cell) {
-    const int32_t mark = state.Control(Region(cell)).mark;
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) {
+    const int32_t mark = state.Control(kCells.Region(cell)).mark;
     if (mark == kRed) days.push_back(cell - firstCell + 1);
     else EXPECT_EQ(mark, -1) << "cell " << cell;
   }
@@ -87,9 +88,9 @@ TEST_P(CalendarGrid, FillsTheMonthFromTheWeekdayOfTheFirst) {
   ASSERT_EQ(dumps.size(), 1u);
   const WindowState& state = dumps[0];
   EXPECT_EQ(CellTexts(state), ExpectedCells(c.firstCell, c.days));
-  EXPECT_EQ(state.Control(1).text, c.caption);
-  EXPECT_EQ(state.Control(3).text, std::to_string(c.year));
-  EXPECT_EQ(state.Control(5).text, std::to_string(c.month));
+  EXPECT_EQ(state.Control(kMonthCaption).text, c.caption);
+  EXPECT_EQ(state.Control(kYearSpin).text, std::to_string(c.year));
+  EXPECT_EQ(state.Control(kMonthSpin).text, std::to_string(c.month));
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, CalendarGrid, ::testing::ValuesIn(kGridCases),
@@ -102,7 +103,7 @@ TEST(CalendarDisplay, OpensOnTheStartingDateWithMarkerAndStatus) {
   const WindowState& state = dumps[0];
   EXPECT_EQ(state.title, "Calendar");
   EXPECT_EQ(state.status, "May 20, 2026");
-  EXPECT_EQ(state.Control(1).text, "May, 2026");
+  EXPECT_EQ(state.Control(kMonthCaption).text, "May, 2026");
   const ControlState& marker = state.Control(kSelectionMarker);
   EXPECT_TRUE(marker.visible);
   EXPECT_EQ(marker.x, CellX(25) - 1);
@@ -116,7 +117,7 @@ TEST(CalendarDisplay, StartZeroOpensOnToday) {
   arguments.today = "2026-12-05";
   const auto dumps = Dumps(arguments, "dump");
   ASSERT_EQ(dumps.size(), 1u);
-  EXPECT_EQ(dumps[0].Control(1).text, "December, 2026");
+  EXPECT_EQ(dumps[0].Control(kMonthCaption).text, "December, 2026");
   EXPECT_EQ(dumps[0].status, "December 5, 2026");
 }
 
@@ -158,23 +159,23 @@ TEST(CalendarDisplay, BlankCellClickKeepsTheGrid) {
   const auto dumps = Dumps(StartingOn(Date(2026, 5, 20)), "click 51; dump");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(CellTexts(dumps[0]), ExpectedCells(6, 31));
-  EXPECT_EQ(dumps[0].Control(1).text, "May, 2026");
+  EXPECT_EQ(dumps[0].Control(kMonthCaption).text, "May, 2026");
 }
 
 TEST(CalendarDisplay, MovesRedrawTheMonth) {
   const auto dumps = Dumps(StartingOn(Date(2026, 12, 10)),
                            "key PageDown; dump; key PageUp; key PageUp; dump; spin 5 down; spin 5 down; dump");
   ASSERT_EQ(dumps.size(), 3u);
-  EXPECT_EQ(dumps[0].Control(1).text, "January, 2027");
-  EXPECT_EQ(dumps[0].Control(3).text, "2027");
-  EXPECT_EQ(dumps[0].Control(5).text, "1");
+  EXPECT_EQ(dumps[0].Control(kMonthCaption).text, "January, 2027");
+  EXPECT_EQ(dumps[0].Control(kYearSpin).text, "2027");
+  EXPECT_EQ(dumps[0].Control(kMonthSpin).text, "1");
   EXPECT_EQ(dumps[0].status, "January 10, 2027");
-  EXPECT_EQ(dumps[1].Control(1).text, "November, 2026");
+  EXPECT_EQ(dumps[1].Control(kMonthCaption).text, "November, 2026");
   EXPECT_EQ(dumps[1].status, "November 10, 2026");
   // Spinning the month past 12 carries into the next year at once.
-  EXPECT_EQ(dumps[2].Control(1).text, "January, 2027");
-  EXPECT_EQ(dumps[2].Control(3).text, "2027");
-  EXPECT_EQ(dumps[2].Control(5).text, "1");
+  EXPECT_EQ(dumps[2].Control(kMonthCaption).text, "January, 2027");
+  EXPECT_EQ(dumps[2].Control(kYearSpin).text, "2027");
+  EXPECT_EQ(dumps[2].Control(kMonthSpin).text, "1");
 }
 
 // What a script leaves in the caption, both spins and the status bar.
@@ -191,9 +192,9 @@ void ExpectShown(std::initializer_list<ShownMonthCase> cases) {
   for (const ShownMonthCase& c : cases) {
     const auto dumps = Dumps(StartingOn(Date(c.year, c.month, c.day)), c.script);
     ASSERT_EQ(dumps.size(), 1u) << c.script;
-    EXPECT_EQ(dumps[0].Control(1).text, c.caption) << c.script;
-    EXPECT_EQ(dumps[0].Control(3).text, c.shownYear) << c.script;
-    EXPECT_EQ(dumps[0].Control(5).text, c.shownMonth) << c.script;
+    EXPECT_EQ(dumps[0].Control(kMonthCaption).text, c.caption) << c.script;
+    EXPECT_EQ(dumps[0].Control(kYearSpin).text, c.shownYear) << c.script;
+    EXPECT_EQ(dumps[0].Control(kMonthSpin).text, c.shownMonth) << c.script;
     EXPECT_EQ(dumps[0].status, c.status) << c.script;
   }
 }
@@ -212,7 +213,7 @@ TEST(CalendarDisplay, SpinsShowTheCarriedMonthAndYear) {
 TEST(CalendarDisplay, TodayShowsTodaysMonth) {
   const auto dumps = Dumps(StartingOn(Date(2026, 8, 5)), "click 95; dump");
   ASSERT_EQ(dumps.size(), 1u);
-  EXPECT_EQ(dumps[0].Control(1).text, "March, 2026");
+  EXPECT_EQ(dumps[0].Control(kMonthCaption).text, "March, 2026");
   EXPECT_EQ(dumps[0].status, "March 15, 2026");
   // March 2026 begins on a Sunday: the 15th is cell 15.
   EXPECT_EQ(dumps[0].Control(kSelectionMarker).x, CellX(15) - 1);
@@ -280,13 +281,13 @@ TEST(CalendarMarksLifecycle, BelongToTheStartingMonthOnly) {
   ASSERT_EQ(dumps.size(), 7u);
   EXPECT_EQ(MarkedDays(dumps[0], 2), std::vector<int32_t>{}) << "June 2026";
   EXPECT_EQ(MarkedDays(dumps[1], 6), (std::vector<int32_t>{3, 17, 30})) << "back in May 2026";
-  EXPECT_EQ(dumps[2].Control(1).text, "May, 2027");
+  EXPECT_EQ(dumps[2].Control(kMonthCaption).text, "May, 2027");
   EXPECT_EQ(MarkedDays(dumps[2], 7), std::vector<int32_t>{}) << "May 2027";
-  EXPECT_EQ(dumps[3].Control(1).text, "June, 2026");  // 20 May + 14 days
+  EXPECT_EQ(dumps[3].Control(kMonthCaption).text, "June, 2026");  // 20 May + 14 days
   EXPECT_EQ(MarkedDays(dumps[3], 2), std::vector<int32_t>{}) << "June 2026 by days";
-  EXPECT_EQ(dumps[4].Control(1).text, "June, 2025");
-  EXPECT_EQ(dumps[5].Control(1).text, "June, 2026");
-  EXPECT_EQ(dumps[6].Control(1).text, "March, 2026");
+  EXPECT_EQ(dumps[4].Control(kMonthCaption).text, "June, 2025");
+  EXPECT_EQ(dumps[5].Control(kMonthCaption).text, "June, 2026");
+  EXPECT_EQ(dumps[6].Control(kMonthCaption).text, "March, 2026");
   EXPECT_EQ(MarkedDays(dumps[6], 1), std::vector<int32_t>{}) << "today's month";
 }
 
@@ -310,12 +311,12 @@ TEST(CalendarEnds, MovingPastTheFirstOrLastDayKeepsItsMonthShown) {
   const auto first = Dumps(StartingOn(cwrun::kFirstDate), "key Left; dump; key Up; dump");
   ASSERT_EQ(first.size(), 2u);
   for (const WindowState& state : first) {
-    EXPECT_EQ(state.Control(1).text, "January, 1");
+    EXPECT_EQ(state.Control(kMonthCaption).text, "January, 1");
     EXPECT_EQ(state.status, "January 1, 0001");
   }
   const auto last = Dumps(StartingOn(cwrun::kLastDate), "key Right; dump");
   ASSERT_EQ(last.size(), 1u);
-  EXPECT_EQ(last[0].Control(1).text, "December, 9999");
+  EXPECT_EQ(last[0].Control(kMonthCaption).text, "December, 9999");
 }
 
 TEST(CalendarEnds, AMonthMovePastEitherEndKeepsItsMonthShown) {

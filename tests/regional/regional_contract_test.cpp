@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "resources/windows/regional_controls.h"
 #include "runtime/services/dates.h"
 #include "runtime/windows/driver.h"
 #include "runtime/loader/loader.h"
@@ -41,7 +42,7 @@ TEST(RegionalContract, NothingSurvivesACall) {
   const RegionalOutcome outcome = RunRegional(second, "dump; close");
   EXPECT_EQ(outcome.result, 0);
   ASSERT_EQ(outcome.dumps.size(), 1u);
-  EXPECT_EQ(outcome.dumps[0].Control(3).text, "05/20/2026");
+  EXPECT_EQ(outcome.dumps[0].Control(veldrin::regional_controls::kDateText).text, "05/20/2026");
 }
 
 TEST(RegionalContract, AResumedCallReturnsNothing) {
@@ -82,7 +83,7 @@ TEST(RegionalContract, StartDatesOutsideTheCalendar) {
       const RegionalOutcome selected = RunRegional(arguments, script);
       EXPECT_EQ(IsoText(selected.result), c.expected) << c.start << ": " << script;
       ASSERT_EQ(selected.dumps.size(), 1u) << script;
-      EXPECT_EQ(selected.dumps[0].Control(3).text, c.shown) << c.start << ": " << script;
+      EXPECT_EQ(selected.dumps[0].Control(veldrin::regional_controls::kDateText).text, c.shown) << c.start << ": " << script;
     }
   }
 }

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "resources/windows/regional_controls.h"
 #include "tests/regional/dialog_harness.h"
 
 namespace regional_test {
 namespace {
 
-constexpr int32_t kMarker = 9;
+using namespace veldrin::regional_controls;
+
 constexpr int32_t kTodayColour = 0x505C0;
 constexpr int32_t kRowY[6] = {18, 29, 39, 50, 62, 73};
 
-int32_t DayText(int32_t cell) { return 9 + cell; }
-int32_t Region(int32_t cell) { return 51 + cell; }
 int32_t CellX(int32_t cell) { return 3 + 12 * ((cell - 1) % 7); }
 int32_t CellY(int32_t cell) { return kRowY[(cell - 1) / 7]; }
 
@@ -64,7 +64,7 @@ TEST(RegionalPicture, FollowsTheRegionalSettings) {
     arguments.ini = Ini(c.dateOrder, c.separator);
     const RegionalOutcome outcome = RunRegional(arguments, "dump");
     ASSERT_EQ(outcome.dumps.size(), 1u);
-    EXPECT_EQ(outcome.dumps[0].Control(3).text, c.shown)
+    EXPECT_EQ(outcome.dumps[0].Control(kDateText).text, c.shown)
         << "iDate " << c.dateOrder.value_or("(none)") << ", sDate " << c.separator.value_or("(none)");
   }
 }
@@ -75,7 +75,7 @@ TEST(RegionalPicture, EntriesAreFoundWhateverTheirCase) {
   arguments.ini = "[intl]\nIDATE=1\nsdate=.\n";
   const RegionalOutcome outcome = RunRegional(arguments, "dump");
   ASSERT_EQ(outcome.dumps.size(), 1u);
-  EXPECT_EQ(outcome.dumps[0].Control(3).text, "22.12.2026");
+  EXPECT_EQ(outcome.dumps[0].Control(kDateText).text, "22.12.2026");
 }
 
 TEST(RegionalPicture, AppliesToEveryDateShown) {
@@ -84,9 +84,9 @@ TEST(RegionalPicture, AppliesToEveryDateShown) {
   arguments.ini = Ini("2", "-");
   const RegionalOutcome outcome = RunRegional(arguments, "spin 7 up; dump; click 61; dump");
   ASSERT_EQ(outcome.dumps.size(), 2u);
-  EXPECT_EQ(outcome.dumps[0].Control(3).text, "2027-01-22");
+  EXPECT_EQ(outcome.dumps[0].Control(kDateText).text, "2027-01-22");
   // January 2027 begins on a Friday: region 61 is cell 10, the 5th.
-  EXPECT_EQ(outcome.dumps[1].Control(3).text, "2027-01-05");
+  EXPECT_EQ(outcome.dumps[1].Control(kDateText).text, "2027-01-05");
 }
 
 struct GridCase {
@@ -133,18 +133,18 @@ TEST_P(RegionalGrid, ShowsTheMonthAndHidesTheOthers) {
   const GridCase& c = GetParam();
   // Today lies outside every grid here.
   const WindowState state = OpeningState(Date(c.year, c.month, 1), "2030-06-15");
-  EXPECT_EQ(state.Control(1).text, c.monthName);
-  ASSERT_EQ(c.texts.size(), 42u);
-  for (int32_t cell = 1; cell <= 42; ++cell) {
+  EXPECT_EQ(state.Control(kMonthName).text, c.monthName);
+  ASSERT_EQ(c.texts.size(), size_t{veldrin::kCellCount});
+  for (int32_t cell = 1; cell <= veldrin::kCellCount; ++cell) {
     const bool inside = cell >= c.firstInside && cell <= c.lastInside;
-    const ControlState& text = state.Control(DayText(cell));
-    const ControlState& region = state.Control(Region(cell));
+    const ControlState& text = state.Control(kCells.DayText(cell));
+    const ControlState& region = state.Control(kCells.Region(cell));
     EXPECT_EQ(text.text, c.texts[cell - 1]) << "cell " << cell;  // hidden cells keep their texts
     EXPECT_EQ(text.visible, inside) << "cell " << cell;
     EXPECT_EQ(region.enabled, inside) << "cell " << cell;
     EXPECT_EQ(text.colour, 0) << "cell " << cell;  // the weekend columns too
   }
-  EXPECT_FALSE(state.Control(kMarker).visible);
+  EXPECT_FALSE(state.Control(kMarkerImage).visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, RegionalGrid, ::testing::ValuesIn(kGridCases),
@@ -172,11 +172,11 @@ const TodayCase kTodayCases[] = {
 TEST(RegionalToday, ColouredAndFramedOnlyInsideTheMonth) {
   for (const TodayCase& c : kTodayCases) {
     const WindowState state = OpeningState(Date(c.year, c.month, 10), c.today);
-    for (int32_t cell = 1; cell <= 42; ++cell) {
-      EXPECT_EQ(state.Control(DayText(cell)).colour, cell == c.todayCell ? kTodayColour : 0)
+    for (int32_t cell = 1; cell <= veldrin::kCellCount; ++cell) {
+      EXPECT_EQ(state.Control(kCells.DayText(cell)).colour, cell == c.todayCell ? kTodayColour : 0)
           << c.name << ", cell " << cell;
     }
-    const ControlState& marker = state.Control(kMarker);
+    const ControlState& marker = state.Control(kMarkerImage);
     EXPECT_EQ(marker.visible, c.inside) << c.name;
     if (c.inside) {
       EXPECT_EQ(marker.x, CellX(c.todayCell) - 2) << c.name;
@@ -187,13 +187,13 @@ TEST(RegionalToday, ColouredAndFramedOnlyInsideTheMonth) {
 
 TEST(RegionalToday, StartZeroShowsTodayFramed) {
   const WindowState state = OpeningState(0, "2026-03-15");
-  EXPECT_EQ(state.Control(1).text, "March");
-  EXPECT_EQ(state.Control(3).text, "03/15/2026");
-  EXPECT_EQ(state.Control(5).text, "2026");
-  EXPECT_EQ(state.Control(7).text, "3");
-  EXPECT_TRUE(state.Control(kMarker).visible);
-  EXPECT_EQ(state.Control(kMarker).x, 1);
-  EXPECT_EQ(state.Control(kMarker).y, 38);
+  EXPECT_EQ(state.Control(kMonthName).text, "March");
+  EXPECT_EQ(state.Control(kDateText).text, "03/15/2026");
+  EXPECT_EQ(state.Control(kYearSpin).text, "2026");
+  EXPECT_EQ(state.Control(kMonthSpin).text, "3");
+  EXPECT_TRUE(state.Control(kMarkerImage).visible);
+  EXPECT_EQ(state.Control(kMarkerImage).x, 1);
+  EXPECT_EQ(state.Control(kMarkerImage).y, 38);
 }
 
 TEST(RegionalClicks, MoveTheMarkerAndTheDate) {
@@ -202,19 +202,19 @@ TEST(RegionalClicks, MoveTheMarkerAndTheDate) {
   // May 2026: the 12th is cell 17, the 31st cell 36, the 1st cell 6.
   const RegionalOutcome outcome = RunRegional(arguments, "dump; click 68; dump; click 87; dump; click 57; dump");
   ASSERT_EQ(outcome.dumps.size(), 4u);
-  EXPECT_FALSE(outcome.dumps[0].Control(kMarker).visible);  // today is in March
-  EXPECT_EQ(outcome.dumps[0].Control(3).text, "05/20/2026");
+  EXPECT_FALSE(outcome.dumps[0].Control(kMarkerImage).visible);  // today is in March
+  EXPECT_EQ(outcome.dumps[0].Control(kDateText).text, "05/20/2026");
   const struct {
     int32_t cell;
     const char* date;
   } expected[] = {{17, "05/12/2026"}, {36, "05/31/2026"}, {6, "05/01/2026"}};
   for (size_t i = 0; i < 3; ++i) {
     const WindowState& state = outcome.dumps[i + 1];
-    EXPECT_TRUE(state.Control(kMarker).visible) << i;
-    EXPECT_EQ(state.Control(kMarker).x, CellX(expected[i].cell) - 2) << i;
-    EXPECT_EQ(state.Control(kMarker).y, CellY(expected[i].cell) - 1) << i;
-    EXPECT_EQ(state.Control(3).text, expected[i].date) << i;
-    EXPECT_EQ(state.Control(1).text, "May") << i;
+    EXPECT_TRUE(state.Control(kMarkerImage).visible) << i;
+    EXPECT_EQ(state.Control(kMarkerImage).x, CellX(expected[i].cell) - 2) << i;
+    EXPECT_EQ(state.Control(kMarkerImage).y, CellY(expected[i].cell) - 1) << i;
+    EXPECT_EQ(state.Control(kDateText).text, expected[i].date) << i;
+    EXPECT_EQ(state.Control(kMonthName).text, "May") << i;
   }
 }
 
@@ -224,8 +224,8 @@ TEST(RegionalClicks, HiddenCellsDoNothing) {
   const RegionalOutcome outcome = RunRegional(arguments, "click 52; dump; dblclick 93; dump");
   ASSERT_EQ(outcome.dumps.size(), 2u);
   for (const WindowState& state : outcome.dumps) {
-    EXPECT_FALSE(state.Control(kMarker).visible);
-    EXPECT_EQ(state.Control(3).text, "05/20/2026");
+    EXPECT_FALSE(state.Control(kMarkerImage).visible);
+    EXPECT_EQ(state.Control(kDateText).text, "05/20/2026");
   }
 }
 
@@ -237,33 +237,33 @@ TEST(RegionalSpins, RedrawTheGridAndCarryTheYear) {
       RunRegional(arguments, "dump; click 68; dump; spin 7 up; dump; spin 7 down; dump; spin 5 down; dump");
   ASSERT_EQ(outcome.dumps.size(), 5u);
   // December 2026 begins on a Tuesday; region 68 is cell 17, the 15th.
-  EXPECT_EQ(outcome.dumps[1].Control(3).text, "12/15/2026");
-  EXPECT_TRUE(outcome.dumps[1].Control(kMarker).visible);
+  EXPECT_EQ(outcome.dumps[1].Control(kDateText).text, "12/15/2026");
+  EXPECT_TRUE(outcome.dumps[1].Control(kMarkerImage).visible);
 
   const WindowState& january = outcome.dumps[2];
-  EXPECT_EQ(january.Control(1).text, "January");
-  EXPECT_EQ(january.Control(5).text, "2027");
-  EXPECT_EQ(january.Control(7).text, "1");
-  EXPECT_EQ(january.Control(3).text, "01/15/2027");
+  EXPECT_EQ(january.Control(kMonthName).text, "January");
+  EXPECT_EQ(january.Control(kYearSpin).text, "2027");
+  EXPECT_EQ(january.Control(kMonthSpin).text, "1");
+  EXPECT_EQ(january.Control(kDateText).text, "01/15/2027");
   // January 2027 begins on a Friday: today, the 5th, is cell 10, framed again.
-  EXPECT_EQ(january.Control(DayText(6)).text, "1");
-  EXPECT_EQ(january.Control(DayText(10)).colour, kTodayColour);
-  EXPECT_TRUE(january.Control(kMarker).visible);
-  EXPECT_EQ(january.Control(kMarker).x, CellX(10) - 2);
-  EXPECT_EQ(january.Control(kMarker).y, CellY(10) - 1);
+  EXPECT_EQ(january.Control(kCells.DayText(6)).text, "1");
+  EXPECT_EQ(january.Control(kCells.DayText(10)).colour, kTodayColour);
+  EXPECT_TRUE(january.Control(kMarkerImage).visible);
+  EXPECT_EQ(january.Control(kMarkerImage).x, CellX(10) - 2);
+  EXPECT_EQ(january.Control(kMarkerImage).y, CellY(10) - 1);
 
   const WindowState& december = outcome.dumps[3];
-  EXPECT_EQ(december.Control(1).text, "December");
-  EXPECT_EQ(december.Control(5).text, "2026");
-  EXPECT_EQ(december.Control(7).text, "12");
-  EXPECT_FALSE(december.Control(kMarker).visible);  // 5 January is hidden in December's grid
-  EXPECT_EQ(december.Control(DayText(38)).colour, kTodayColour);
-  EXPECT_FALSE(december.Control(DayText(38)).visible);
+  EXPECT_EQ(december.Control(kMonthName).text, "December");
+  EXPECT_EQ(december.Control(kYearSpin).text, "2026");
+  EXPECT_EQ(december.Control(kMonthSpin).text, "12");
+  EXPECT_FALSE(december.Control(kMarkerImage).visible);  // 5 January is hidden in December's grid
+  EXPECT_EQ(december.Control(kCells.DayText(38)).colour, kTodayColour);
+  EXPECT_FALSE(december.Control(kCells.DayText(38)).visible);
 
   const WindowState& lastYear = outcome.dumps[4];
-  EXPECT_EQ(lastYear.Control(5).text, "2025");
-  EXPECT_EQ(lastYear.Control(3).text, "12/15/2025");
-  EXPECT_EQ(lastYear.Control(1).text, "December");
+  EXPECT_EQ(lastYear.Control(kYearSpin).text, "2025");
+  EXPECT_EQ(lastYear.Control(kDateText).text, "12/15/2025");
+  EXPECT_EQ(lastYear.Control(kMonthName).text, "December");
 }
 
 TEST(RegionalSpins, The31stIntoAShorterMonthShowsTheSpunMonth) {
@@ -271,10 +271,10 @@ TEST(RegionalSpins, The31stIntoAShorterMonthShowsTheSpunMonth) {
   arguments.start = Date(2026, 1, 31);
   const RegionalOutcome outcome = RunRegional(arguments, "spin 7 up; dump");
   ASSERT_EQ(outcome.dumps.size(), 1u);
-  EXPECT_EQ(outcome.dumps[0].Control(1).text, "February");
-  EXPECT_EQ(outcome.dumps[0].Control(3).text, "02/28/2026");
-  EXPECT_EQ(outcome.dumps[0].Control(DayText(28)).text, "28");
-  EXPECT_FALSE(outcome.dumps[0].Control(DayText(29)).visible);
+  EXPECT_EQ(outcome.dumps[0].Control(kMonthName).text, "February");
+  EXPECT_EQ(outcome.dumps[0].Control(kDateText).text, "02/28/2026");
+  EXPECT_EQ(outcome.dumps[0].Control(kCells.DayText(28)).text, "28");
+  EXPECT_FALSE(outcome.dumps[0].Control(kCells.DayText(29)).visible);
 }
 
 TEST(RegionalSpins, TypedValuesOnlyRedisplay) {
@@ -283,13 +283,13 @@ TEST(RegionalSpins, TypedValuesOnlyRedisplay) {
   const RegionalOutcome outcome = RunRegional(arguments, "type 7 9; dump; type 5 2030; dump");
   ASSERT_EQ(outcome.dumps.size(), 2u);
   for (const WindowState& state : outcome.dumps) {
-    EXPECT_EQ(state.Control(1).text, "May");
-    EXPECT_EQ(state.Control(3).text, "05/20/2026");
-    EXPECT_EQ(state.Control(DayText(6)).text, "1");
-    EXPECT_TRUE(state.Control(DayText(6)).visible);
+    EXPECT_EQ(state.Control(kMonthName).text, "May");
+    EXPECT_EQ(state.Control(kDateText).text, "05/20/2026");
+    EXPECT_EQ(state.Control(kCells.DayText(6)).text, "1");
+    EXPECT_TRUE(state.Control(kCells.DayText(6)).visible);
   }
-  EXPECT_EQ(outcome.dumps[0].Control(7).text, "9");
-  EXPECT_EQ(outcome.dumps[1].Control(5).text, "2030");
+  EXPECT_EQ(outcome.dumps[0].Control(kMonthSpin).text, "9");
+  EXPECT_EQ(outcome.dumps[1].Control(kYearSpin).text, "2030");
 }
 
 // A month typed into the spin is carried only when the month spin itself
@@ -301,16 +301,16 @@ TEST(RegionalSpins, TypedMonthBeyondTwelveThenYearSpin) {
   ASSERT_EQ(outcome.dumps.size(), 1u);
   const WindowState& state = outcome.dumps[0];
   // Month 13 of 2027 is January 2028, which begins on a Saturday.
-  EXPECT_EQ(state.Control(1).text, "January");
-  EXPECT_EQ(state.Control(DayText(7)).text, "1");
-  EXPECT_FALSE(state.Control(DayText(6)).visible);
+  EXPECT_EQ(state.Control(kMonthName).text, "January");
+  EXPECT_EQ(state.Control(kCells.DayText(7)).text, "1");
+  EXPECT_FALSE(state.Control(kCells.DayText(6)).visible);
   EXPECT_EQ(IsoText(outcome.result), "2028-01-20");
 
   const RegionalOutcome zero = RunRegional(arguments, "type 7 0; spin 5 down; dump; click 95");
   ASSERT_EQ(zero.dumps.size(), 1u);
   // Month 0 of 2025 is December 2024, which begins on a Sunday.
-  EXPECT_EQ(zero.dumps[0].Control(1).text, "December");
-  EXPECT_EQ(zero.dumps[0].Control(DayText(1)).text, "1");
+  EXPECT_EQ(zero.dumps[0].Control(kMonthName).text, "December");
+  EXPECT_EQ(zero.dumps[0].Control(kCells.DayText(1)).text, "1");
   EXPECT_EQ(IsoText(zero.result), "2024-12-20");
 }
 
@@ -319,19 +319,19 @@ TEST(RegionalSpins, YearLimitsAndTheCarryBeyondThem) {
   arguments.start = Date(2099, 12, 20);
   const RegionalOutcome outcome = RunRegional(arguments, "spin 5 up; dump; spin 7 up; dump");
   ASSERT_EQ(outcome.dumps.size(), 2u);
-  EXPECT_EQ(outcome.dumps[0].Control(5).text, "2099");
-  EXPECT_EQ(outcome.dumps[1].Control(5).text, "2100");
-  EXPECT_EQ(outcome.dumps[1].Control(7).text, "1");
-  EXPECT_EQ(outcome.dumps[1].Control(1).text, "January");
-  EXPECT_EQ(outcome.dumps[1].Control(3).text, "01/20/2100");
+  EXPECT_EQ(outcome.dumps[0].Control(kYearSpin).text, "2099");
+  EXPECT_EQ(outcome.dumps[1].Control(kYearSpin).text, "2100");
+  EXPECT_EQ(outcome.dumps[1].Control(kMonthSpin).text, "1");
+  EXPECT_EQ(outcome.dumps[1].Control(kMonthName).text, "January");
+  EXPECT_EQ(outcome.dumps[1].Control(kDateText).text, "01/20/2100");
 
   arguments.start = Date(1800, 1, 20);
   const RegionalOutcome low = RunRegional(arguments, "spin 5 down; dump; spin 7 down; dump");
   ASSERT_EQ(low.dumps.size(), 2u);
-  EXPECT_EQ(low.dumps[0].Control(5).text, "1800");
-  EXPECT_EQ(low.dumps[1].Control(5).text, "1799");
-  EXPECT_EQ(low.dumps[1].Control(7).text, "12");
-  EXPECT_EQ(low.dumps[1].Control(3).text, "12/20/1799");
+  EXPECT_EQ(low.dumps[0].Control(kYearSpin).text, "1800");
+  EXPECT_EQ(low.dumps[1].Control(kYearSpin).text, "1799");
+  EXPECT_EQ(low.dumps[1].Control(kMonthSpin).text, "12");
+  EXPECT_EQ(low.dumps[1].Control(kDateText).text, "12/20/1799");
 }
 
 TEST(RegionalSpins, AMonthSpunPastEitherEndKeepsItsMonthShown) {
@@ -352,10 +352,10 @@ TEST(RegionalSpins, AMonthSpunPastEitherEndKeepsItsMonthShown) {
     const RegionalOutcome outcome = RunRegional(arguments, c.script);
     ASSERT_EQ(outcome.dumps.size(), 1u) << c.script;
     const WindowState& state = outcome.dumps[0];
-    EXPECT_EQ(state.Control(1).text, c.monthName) << c.script;
-    EXPECT_EQ(state.Control(5).text, c.shownYear) << c.script;
-    EXPECT_EQ(state.Control(7).text, c.shownMonth) << c.script;
-    EXPECT_EQ(state.Control(3).text, c.dateText) << c.script;
+    EXPECT_EQ(state.Control(kMonthName).text, c.monthName) << c.script;
+    EXPECT_EQ(state.Control(kYearSpin).text, c.shownYear) << c.script;
+    EXPECT_EQ(state.Control(kMonthSpin).text, c.shownMonth) << c.script;
+    EXPECT_EQ(state.Control(kDateText).text, c.dateText) << c.script;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "resources/windows/calendar_controls.h"
 #include "runtime/windows/input.h"
 #include "tests/drivers/screen/dialog_capture.h"
 
@@ -11,8 +12,8 @@ namespace screen_test {
 namespace {
 
 // December 2026 begins on a Tuesday: day d lies in cell d + 2.
-constexpr cwrun::ControlNumber DayText(int day) { return static_cast<cwrun::ControlNumber>(7 + day + 2); }
-constexpr cwrun::ControlNumber CellRegion(int day) { return static_cast<cwrun::ControlNumber>(50 + day + 2); }
+constexpr cwrun::ControlNumber DayText(int day) { return veldrin::calendar_controls::kCells.DayText(day + 2); }
+constexpr cwrun::ControlNumber CellRegion(int day) { return veldrin::calendar_controls::kCells.Region(day + 2); }
 
 bool IsRed(uint32_t pixel) { return Red(pixel) > 200 && Green(pixel) < 80 && Blue(pixel) < 80; }
 bool IsDark(uint32_t pixel) { return Red(pixel) < 80 && Green(pixel) < 80 && Blue(pixel) < 80; }

@@ -4,15 +4,16 @@
 
 #include <cmath>
 
+#include "resources/windows/regional_controls.h"
 #include "tests/drivers/screen/dialog_capture.h"
 
 namespace screen_test {
 namespace {
 
 // December 2026 begins on a Tuesday: day d lies in cell d + 2.
-constexpr cwrun::ControlNumber DayText(int day) { return static_cast<cwrun::ControlNumber>(9 + day + 2); }
-constexpr cwrun::ControlNumber kFirstCellText = 10;
-constexpr cwrun::ControlNumber kMarker = 9;
+constexpr cwrun::ControlNumber DayText(int day) { return veldrin::regional_controls::kCells.DayText(day + 2); }
+constexpr cwrun::ControlNumber kFirstCellText = veldrin::regional_controls::kCells.DayText(1);
+constexpr cwrun::ControlNumber kMarker = veldrin::regional_controls::kMarkerImage;
 constexpr uint32_t kBackground = 0xFFC0C0C0;
 
 bool IsDarkRed(uint32_t pixel) { return Red(pixel) > 90 && Green(pixel) < 40 && Blue(pixel) < 40; }
