@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/drivers/screen/dialog_capture.h"
+#include "tests/support/dialog_capture.h"
 
 namespace screen_test {
 namespace {
