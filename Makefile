@@ -6,8 +6,13 @@ PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev 
            libpng-dev dpkg-dev xz-utils xvfb xdotool x11-utils x11-xserver-utils xclip clang-14 libclang-rt-14-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test run bench fuzz clean
+.PHONY: all deps build check test run bench fuzz clean
 FUZZ_SECONDS ?= 60
+# Which SDL2 the runtime links: static (built from source by
+# tools/build-sdl2.sh, an error when that fails), system (the shared
+# libraries), auto (static when it can be built, else system, with a note).
+VELDRIN_SDL ?= auto
+export VELDRIN_SDL
 
 all: build
 
@@ -20,8 +25,12 @@ deps:
 	./tools/build-sdl2.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIN_SDL=$(VELDRIN_SDL) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The daily loop: the plain build and its tests, without sanitizers or fuzzers.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite under the sanitizers, a short run of every fuzzer, then the
 # plain suite, whose summary closes the output.

@@ -2,6 +2,9 @@
 # Runs the dialog benchmarks, the soak and bench/first-frame against a built
 # tree and prints one table with the goals.
 #   bench/run.sh BUILD_DIR [FIRST_FRAME_RUNS]
+# The goals are set for the runtime linked with the static SDL2 of
+# tools/build-sdl2.sh; on the system's shared SDL2 the figures are shown and
+# no goal is judged.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,6 +16,21 @@ trap 'rm -rf "$out"' EXIT
 for program in bench_dialogs veldrin_soak first-frame-watch; do
   [ -x "$build/bench/$program" ] || { echo "bench: $build/bench/$program is missing; build with Google Benchmark and libX11" >&2; exit 2; }
 done
+
+# What the measured runtime really links, read from the library itself.
+sdl=static
+if readelf -d "$build/lib/libcwrun.so" 2>/dev/null | grep -q 'NEEDED.*\[libSDL2-'; then
+  sdl=system
+elif ! readelf -d "$build/lib/libcwrun.so" >/dev/null 2>&1; then
+  echo "bench: cannot read $build/lib/libcwrun.so with readelf" >&2
+  exit 2
+fi
+echo "$sdl" >"$out/sdl"
+if [ "$sdl" = system ]; then
+  echo "bench: measuring with the system's shared SDL2: no goal is judged (build with VELDRIN_SDL=static for that)" >&2
+else
+  echo "bench: measuring with the static SDL2 of tools/build-sdl2.sh" >&2
+fi
 
 echo "bench: Google Benchmark programs..." >&2
 "$build/bench/bench_dialogs" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -31,9 +49,13 @@ dialogs = json.load(open(os.path.join(out, "dialogs.json")))
 frame = json.load(open(os.path.join(out, "first-frame.json")))
 soak = open(os.path.join(out, "soak.txt")).read()
 soak_ok = open(os.path.join(out, "soak.status")).read().strip() == "0"
+sdl = open(os.path.join(out, "sdl")).read().strip()
 
 rows = []
 def row(what, value, goal="", verdict=""):
+    # The goals hold for the static SDL2 only.
+    if verdict and sdl != "static":
+        verdict = "not judged (system SDL2)"
     rows.append((what, value, goal, verdict))
 
 def unit(ns):
@@ -70,6 +92,8 @@ if m:
 else:
     row("soak 10,000 + 10,000 calls", soak.strip().splitlines()[-1] if soak.strip() else "failed", "flat", "NOT met")
 
+print("SDL2: " + {"static": "the static build of tools/build-sdl2.sh",
+                  "system": "the system's shared libraries; the goals are set for the static build, none is judged"}[sdl])
 widths = [max(len(r[i]) for r in rows + [("measure", "median", "goal", "")]) for i in range(4)]
 line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
 print(line(("measure", "median", "goal", "")))

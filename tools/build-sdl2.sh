@@ -11,10 +11,16 @@
 # what a dialog never uses (audio, game input, sensors, D-Bus, Wayland, GL)
 # is left out.
 #
-# apt checks the source against the signed archive index. When the source
-# cannot be had (no network, no source index), the script says so and exits
-# 0: the build then links Debian's shared SDL2, which works the same, only
-# starts slower.
+# apt checks the source against the signed archive index.
+# VELDRIN_SDL2_SOURCE=DIR builds from an unpacked source tree instead of
+# fetching one (a machine without network, or a source of one's own).
+#
+# VELDRIN_SDL (as the Makefile and CMake read it) says what a failure means:
+#   auto (default)  one line says why, and the script exits 0: the build then
+#                   links Debian's shared SDL2, which works the same, only
+#                   starts slower;
+#   static          the same line, and the script fails;
+#   system          nothing is built.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,43 +29,60 @@ mkdir -p "$directory"
 directory=$(cd "$directory" && pwd)
 prefix=$directory/install
 
+choice=${VELDRIN_SDL:-auto}
 note() { echo "build-sdl2: $*" >&2; }
 give_up() {
+  if [ "$choice" = static ]; then
+    note "$1; VELDRIN_SDL=static needs this build (VELDRIN_SDL=auto falls back to the system's SDL2)"
+    exit 1
+  fi
   note "$1; the build uses the system's shared SDL2 instead"
   exit 0
 }
+
+case $choice in
+  static | auto) ;;
+  system) exit 0 ;;
+  *) note "VELDRIN_SDL is '$choice'; it must be static, system or auto"; exit 2 ;;
+esac
 
 version=$(dpkg-query -W -f='${source:Version}' libsdl2-dev 2>/dev/null) || give_up "libsdl2-dev is not installed"
 if [ -f "$prefix/lib/libSDL2.a" ] && [ "$(cat "$prefix/.version" 2>/dev/null)" = "$version" ]; then
   exit 0
 fi
-command -v dpkg-source >/dev/null || give_up "dpkg-source (dpkg-dev) is missing"
 
-# A private apt state that lists source packages from the machine's own
-# archives, so the system's apt configuration is left alone.
 apt_dir=$directory/apt
 rm -rf "$apt_dir" "$directory/source" "$directory/build" "$prefix"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$directory/source"
-: >"$apt_dir/sources.list"
-if [ -f /etc/apt/sources.list ]; then
-  sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list"
+if [ -n "${VELDRIN_SDL2_SOURCE:-}" ]; then
+  source_dir=$VELDRIN_SDL2_SOURCE
+  [ -f "$source_dir/CMakeLists.txt" ] || give_up "VELDRIN_SDL2_SOURCE=$source_dir is not an SDL2 source tree"
+else
+  command -v dpkg-source >/dev/null || give_up "dpkg-source (dpkg-dev) is missing"
+  # A private apt state that lists source packages from the machine's own
+  # archives, so the system's apt configuration is left alone.
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$directory/source"
+  : >"$apt_dir/sources.list"
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list"
+  fi
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$list" >"$apt_dir/sources.list.d/$(basename "$list")"
+  done
+  for list in /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >"$apt_dir/sources.list.d/$(basename "$list")"
+  done
+  apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+               -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Debug::NoLocking=1
+               -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" update -qq >"$directory/fetch.log" 2>&1 ||
+    give_up "cannot read the source index (see $directory/fetch.log)"
+  (cd "$directory/source" && apt-get "${apt_options[@]}" source -qq "libsdl2=$version") >>"$directory/fetch.log" 2>&1 ||
+    give_up "cannot fetch the source of libsdl2 $version (see $directory/fetch.log)"
+  source_dir=$(find "$directory/source" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
+  [ -n "$source_dir" ] || give_up "the libsdl2 source did not unpack"
 fi
-for list in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$list" ] || continue
-  sed 's/^Types:.*/Types: deb-src/' "$list" >"$apt_dir/sources.list.d/$(basename "$list")"
-done
-for list in /etc/apt/sources.list.d/*.list; do
-  [ -f "$list" ] || continue
-  sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >"$apt_dir/sources.list.d/$(basename "$list")"
-done
-apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Debug::NoLocking=1
-             -o APT::Sandbox::User=root)
-apt-get "${apt_options[@]}" update -qq >"$directory/fetch.log" 2>&1 || give_up "cannot read the source index (see $directory/fetch.log)"
-(cd "$directory/source" && apt-get "${apt_options[@]}" source -qq "libsdl2=$version") >>"$directory/fetch.log" 2>&1 ||
-  give_up "cannot fetch the source of libsdl2 $version (see $directory/fetch.log)"
-source_dir=$(find "$directory/source" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
-[ -n "$source_dir" ] || give_up "the libsdl2 source did not unpack"
 
 note "building SDL2 $version for the runtime"
 off=(AUDIO JOYSTICK HAPTIC HIDAPI SENSOR POWER LOCALE RENDER DBUS IBUS WAYLAND KMSDRM OPENGL OPENGLES VULKAN

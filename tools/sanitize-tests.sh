@@ -4,7 +4,8 @@
 #   tools/sanitize-tests.sh [BUILD_DIR] [SOAK_CALLS]
 # Fails on any failing test and on any sanitizer report, including reports
 # from programs that the tests start (the reports are written to log files,
-# so a test that expects a failing command cannot hide one).
+# so a test that expects a failing command cannot hide one). Tests that
+# passed only when run a second time are named in the closing lines.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,7 @@ build=$(cd "$build" && pwd)  # the steps below change directory
 soak_calls=${2:-1000}
 logs=$build/sanitizer-reports
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIN_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIN_SANITIZE=ON -DVELDRIN_SDL="${VELDRIN_SDL:-auto}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 rm -rf "$logs"
@@ -26,17 +27,13 @@ export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
 # install.package links an ordinary host against the installed libraries,
 # which in this build carry the sanitizers; it runs in the plain build only.
-# Tests that drive a real window under Xvfb lean on timing; with every core
-# busy and the sanitizers slowing each program, they can miss. A test that
-# fails in the parallel run gets one more run on its own; it fails the script
-# only when it fails there too.
+# A test that fails in the parallel run gets one more run on its own (see
+# tools/ctest-rerun.sh). One that passes there is named at the end but does
+# not fail the script: the sanitizers' reports of its failed run are kept and
+# fail it as any report does, and what is left is a missed timing under load.
 status=0
-if ! (cd "$build" && ctest -j "$(nproc)" -E '^install\.package$' >"$build/ctest-parallel.log" 2>&1); then
-  grep -E '^\s+[0-9]+ - ' "$build/ctest-parallel.log" | sed 's/^/sanitize-tests: failed in the parallel run:/' >&2 || true
-  (cd "$build" && ctest --rerun-failed --output-on-failure) || status=1
-else
-  tail -n 3 "$build/ctest-parallel.log"
-fi
+"$root/tools/ctest-rerun.sh" "$build" -E '^install\.package$' || status=1
+passed_on_rerun=$(paste -sd ' ' "$build/passed-on-rerun.txt")
 
 if [ -x "$build/bench/veldrin_soak" ]; then
   "$build/bench/veldrin_soak" "$soak_calls" || status=1
@@ -53,7 +50,10 @@ if [ -n "$reports" ]; then
   done
   status=1
 fi
+if [ -n "$passed_on_rerun" ]; then
+  echo "sanitize-tests: passed only on their re-run (not counted as failures): $passed_on_rerun" >&2
+fi
 if [ $status -eq 0 ]; then
-  echo "sanitize-tests: all tests pass with no sanitizer report"
+  echo "sanitize-tests: all tests pass with no sanitizer report${passed_on_rerun:+, $(wc -l <"$build/passed-on-rerun.txt") of them only on a re-run}"
 fi
 exit $status

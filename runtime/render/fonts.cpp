@@ -1,4 +1,5 @@
 #include "runtime/render/fonts.h"
+#include "runtime/render/render_testing.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <future>
@@ -23,6 +25,9 @@ namespace cwrun {
 namespace {
 
 constexpr int kBoldWeight = 600;
+
+std::atomic<bool> gWithoutFonts{false};
+std::atomic<bool> gFontAskedFor{false};
 
 struct FontFile {
   std::string path;
@@ -153,7 +158,15 @@ bool StartFontsAhead(void (*whenStarted)()) {
   return true;
 }
 
+bool DrawWithoutFonts() {
+  if (gFontAskedFor) return false;
+  gWithoutFonts = true;
+  return true;
+}
+
 TTF_Font* OpenFont(const Font& font, double scale) {
+  if (gWithoutFonts) return nullptr;
+  gFontAskedFor = true;
   if (!StartFonts()) return nullptr;
   const bool bold = font.weight >= kBoldWeight;
   const auto& file = FontFileFor(font.face, bold);

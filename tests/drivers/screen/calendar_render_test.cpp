@@ -6,7 +6,7 @@
 
 #include "resources/windows/calendar_controls.h"
 #include "runtime/windows/input.h"
-#include "tests/drivers/screen/dialog_capture.h"
+#include "tests/support/dialog_capture.h"
 
 namespace screen_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "resources/windows/regional_controls.h"
-#include "tests/drivers/screen/dialog_capture.h"
+#include "tests/support/dialog_capture.h"
 
 namespace screen_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/drivers/screen/dialog_capture.h"
+#include "tests/support/dialog_capture.h"
 
 #include <gtest/gtest.h>
 
