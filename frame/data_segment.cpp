@@ -33,29 +33,26 @@ constexpr void PutNear(std::array<uint8_t, N>& bytes, size_t at, uint16_t offset
 }
 
 constexpr std::array<uint8_t, kDataSegmentSize> BuildDataSegment() {
+  namespace reg = cwrun::registration;
   std::array<uint8_t, kDataSegmentSize> bytes{};
   constexpr size_t record = kRegistrationRecordOffset;
-  constexpr uint16_t block = kExportedBlockOffset;
-  PutNear(bytes, record + 4, kInitialiserEntryOffset);
-  PutNear(bytes, record + 8, kInitialiserEntryOffset);
-  PutNear(bytes, record + 12, kInitialiserEndOffset);
-  PutNear(bytes, record + 18, block + 2);
-  PutNear(bytes, record + 22, block + 4);
-  PutNear(bytes, record + 26, block + 4);
-  PutNear(bytes, record + 30, block + 8);
-  PutNear(bytes, record + 34, block + 10);
-  PutNear(bytes, record + 38, block + 18);
+  PutNear(bytes, record + reg::kFirstEntryAt, kInitialiserEntryOffset);
+  PutNear(bytes, record + reg::kFirstEntryAgainAt, kInitialiserEntryOffset);
+  PutNear(bytes, record + reg::kEndMarkerAt, kInitialiserEndOffset);
+  for (const reg::BlockPointer& pointer : reg::kBlockPointers)
+    PutNear(bytes, record + pointer.at, static_cast<uint16_t>(kExportedBlockOffset + pointer.blockOffset));
   for (size_t i = 0; i < kFieldList.size(); ++i) bytes[kFieldListOffset + i] = kFieldList[i];
   return bytes;
 }
 
 constexpr std::array<uint8_t, kInitialiserListSize> BuildInitialiserList() {
+  namespace reg = cwrun::registration;
   std::array<uint8_t, kInitialiserListSize> bytes{};
-  PutWord(bytes, 0, 0x0000);
-  PutWord(bytes, kInitialiserEntryOffset, 0x1234);
-  bytes[kInitialiserEntryOffset + 2] = 0x05;
+  PutWord(bytes, 0, reg::kListLead);
+  PutWord(bytes, kInitialiserEntryOffset, reg::kEntryTag);
+  bytes[kInitialiserEntryOffset + reg::kEntryKindAt] = reg::kEntryKind;
   PutNear(bytes, kInitialiserPointerOffset, 0);  // offset 0 of the initialiser's code selector
-  PutWord(bytes, kInitialiserEndOffset, 0xFFFF);
+  PutWord(bytes, kInitialiserEndOffset, reg::kEndMarker);
   return bytes;
 }
 

@@ -32,7 +32,7 @@ std::tm BrokenDownTime(cwrun::StandardDate date) {
 std::string IsoDate(cwrun::StandardDate date) {
   if (date < cwrun::kFirstDate || date > cwrun::kLastDate) return {};
   const cwrun::CivilDate civil = cwrun::CivilOf(date);
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", civil.year, civil.month, civil.day);
   return text;
 }

@@ -1,6 +1,6 @@
 #include "runtime/base/message_text.h"
 
-#include <cstdio>
+#include "runtime/base/hex.h"
 
 namespace cwrun {
 namespace {
@@ -12,9 +12,7 @@ std::string EscapeControlBytes(std::string_view text) {
   escaped.reserve(text.size());
   for (unsigned char c : text) {
     if (c < 0x20 || c == 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", c);
-      escaped += code;
+      escaped += "\\x" + HexDigits(c, 2);
     } else {
       escaped += static_cast<char>(c);
     }

@@ -5,19 +5,14 @@
 #include <unordered_set>
 
 #include "runtime/definitions/definition.h"
-#include "runtime/definitions/definition_cursor.h"
+#include "runtime/base/byte_cursor.h"
+#include "runtime/base/hex.h"
 #include "runtime/definitions/definition_layout.h"
 
 namespace cwrun {
 namespace {
 
 using namespace layout;
-
-std::string HexByte(uint8_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", value);
-  return text;
-}
 
 class DefinitionReader {
  public:
@@ -35,7 +30,7 @@ class DefinitionReader {
     }
     rootOffset_ = key.size() + 1;
     if (!cursor_.Within(rootOffset_, 2)) {
-      cursor_.Fail("header is truncated: no room for the root pointer at " + HexOffset(rootOffset_));
+      cursor_.Fail("header is truncated: no room for the root pointer at " + Hex(rootOffset_));
       return key;
     }
     root_ = cursor_.U16(rootOffset_);
@@ -46,7 +41,7 @@ class DefinitionReader {
   size_t Target(uint16_t pointer, size_t length, const std::string& what) {
     size_t offset = pointer + rootOffset_ - 2;  // pointer >= 1 and rootOffset_ >= 1
     if (Ok() && !cursor_.Within(offset, length)) {
-      cursor_.Fail(what + " pointer " + HexOffset(pointer) + " names " + HexOffset(offset) +
+      cursor_.Fail(what + " pointer " + Hex(pointer) + " names " + Hex(offset) +
                    ", outside the block (" + std::to_string(cursor_.Size()) + " bytes)");
     }
     return offset;
@@ -56,7 +51,7 @@ class DefinitionReader {
     std::string text;
     size_t offset = Target(pointer, 1, what);
     if (Ok() && !cursor_.TerminatedText(offset, text)) {
-      cursor_.Fail(what + " at " + HexOffset(offset) + " has no terminator inside the block");
+      cursor_.Fail(what + " at " + Hex(offset) + " has no terminator inside the block");
     }
     return text;
   }
@@ -96,15 +91,15 @@ class DefinitionReader {
     VariableDescriptor descriptor;
     if (type == static_cast<uint8_t>(VariableType::Text)) {
       descriptor.type = VariableType::Text;
-      if (size == 0) cursor_.Fail(what + " at " + HexOffset(at) + " describes a text of 0 characters");
+      if (size == 0) cursor_.Fail(what + " at " + Hex(at) + " describes a text of 0 characters");
     } else if (type == static_cast<uint8_t>(VariableType::Number)) {
       descriptor.type = VariableType::Number;
       if (size != 4) {
-        cursor_.Fail(what + " at " + HexOffset(at) + " describes a number of " + std::to_string(size) +
+        cursor_.Fail(what + " at " + Hex(at) + " describes a number of " + std::to_string(size) +
                      " bytes, not 4");
       }
     } else {
-      cursor_.Fail(what + " at " + HexOffset(at) + " has unknown variable type " + HexByte(type));
+      cursor_.Fail(what + " at " + Hex(at) + " has unknown variable type " + Hex(type, 2));
     }
     descriptor.size = size;
     return descriptor;
@@ -117,7 +112,7 @@ class DefinitionReader {
       size_t at = Target(pointer, kZoneLength, "status-bar zone");
       if (!Ok()) break;
       if (!visited.insert(at).second) {
-        cursor_.Fail("status-bar zone chain loops back to " + HexOffset(at));
+        cursor_.Fail("status-bar zone chain loops back to " + Hex(at));
         break;
       }
       zones.push_back(cursor_.I16(at + kZoneWidth));
@@ -128,7 +123,7 @@ class DefinitionReader {
 
   double Double(size_t at, const std::string& what) {
     double value = std::bit_cast<double>(cursor_.U64(at));
-    if (Ok() && !std::isfinite(value)) cursor_.Fail(what + " at " + HexOffset(at) + " is not a finite number");
+    if (Ok() && !std::isfinite(value)) cursor_.Fail(what + " at " + Hex(at) + " is not a finite number");
     return value;
   }
 
@@ -137,11 +132,11 @@ class DefinitionReader {
     uint8_t kindByte = cursor_.U8(at + kControlKind);
     const ControlLayout* found = FindControlLayout(kindByte);
     if (found == nullptr) {
-      cursor_.Fail("control record at " + HexOffset(at) + " has unknown kind " + HexByte(kindByte));
+      cursor_.Fail("control record at " + Hex(at) + " has unknown kind " + Hex(kindByte, 2));
       return 0;
     }
     const ControlLayout& kind = *found;
-    std::string what = std::string(kind.name) + " record at " + HexOffset(at);
+    std::string what = std::string(kind.name) + " record at " + Hex(at);
     if (!cursor_.Within(at, kind.length)) {
       cursor_.Fail(what + " is truncated: it needs " + std::to_string(kind.length) + " bytes");
       return 0;
@@ -177,7 +172,7 @@ class DefinitionReader {
       size_t at = Target(pointer, kControlHeadLength, "control");
       if (!Ok()) break;
       if (!visited.insert(at).second) {
-        cursor_.Fail("control chain loops back to " + HexOffset(at));
+        cursor_.Fail("control chain loops back to " + Hex(at));
         break;
       }
       ControlDefinition control;
@@ -193,14 +188,14 @@ class DefinitionReader {
     if (!Ok()) return at;
     uint8_t kindByte = cursor_.U8(at);
     if (kindByte != kWindowRecordKind) {
-      cursor_.Fail("record at " + HexOffset(at) + " is not a window record (kind " + HexByte(kindByte) + ")");
+      cursor_.Fail("record at " + Hex(at) + " is not a window record (kind " + Hex(kindByte, 2) + ")");
     }
     return at;
   }
 
   std::string WindowKey(size_t at) {
     uint16_t keyPointer = cursor_.U16(at + kWindowKey);
-    if (Ok() && keyPointer == 0) cursor_.Fail("window record at " + HexOffset(at) + " has no window key");
+    if (Ok() && keyPointer == 0) cursor_.Fail("window record at " + Hex(at) + " has no window key");
     return keyPointer == 0 ? std::string() : Text(keyPointer, "window key");
   }
 
@@ -233,7 +228,7 @@ class DefinitionReader {
       size_t at = WindowRecord(pointer);
       if (!Ok()) break;
       if (!visited.insert(at).second) {
-        cursor_.Fail("window chain loops back to " + HexOffset(at));
+        cursor_.Fail("window chain loops back to " + Hex(at));
         break;
       }
       WindowDefinition window;

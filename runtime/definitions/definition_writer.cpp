@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runtime/definitions/definition.h"
-#include "runtime/definitions/definition_cursor.h"
+#include "runtime/base/hex.h"
 #include "runtime/definitions/definition_layout.h"
 
 namespace cwrun {
@@ -52,7 +52,7 @@ class DefinitionWriter {
   uint16_t PointerTo(size_t at) {
     size_t pointer = at + 2 - rootOffset_;
     if (pointer > UINT16_MAX) {
-      Fail("block too large: offset " + HexOffset(at) + " needs pointer " + HexOffset(pointer) +
+      Fail("block too large: offset " + Hex(at) + " needs pointer " + Hex(pointer) +
            ", which does not fit 16 bits");
       return 0;
     }
@@ -140,7 +140,7 @@ class DefinitionWriter {
     const ControlLayout* found = FindControlLayout(static_cast<uint8_t>(control.kind));
     if (found == nullptr) {
       Fail("control " + std::to_string(control.number) + " has unknown kind " +
-           HexOffset(static_cast<uint8_t>(control.kind)));
+           Hex(static_cast<uint8_t>(control.kind), 2));
       return link;
     }
     const ControlLayout& kind = *found;

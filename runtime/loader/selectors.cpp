@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "runtime/base/hex.h"
+#include "runtime/loader/loader_testing.h"
+
 namespace cwrun {
 namespace {
 
@@ -28,12 +31,7 @@ SelectorEntry* EntryOf(uint16_t selector) {
   return entry.used ? &entry : nullptr;
 }
 
-std::string Hex(uint16_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text = "0x0000";
-  for (int i = 0; i < 4; ++i) text[5 - i] = kDigits[(value >> (4 * i)) & 0xF];
-  return text;
-}
+std::string PointerText(FarPointer pointer) { return Hex(pointer.selector, 4) + ":" + Hex(pointer.offset, 4); }
 
 }  // namespace
 
@@ -59,28 +57,18 @@ std::optional<Segment> SegmentOf(uint16_t selector) {
 
 Result<std::span<uint8_t>> Resolve(FarPointer pointer, uint32_t length) {
   const SelectorEntry* entry = EntryOf(pointer.selector);
-  if (entry == nullptr) return Failure("far pointer " + Hex(pointer.selector) + ":" + Hex(pointer.offset) + " names no segment");
+  if (entry == nullptr) return Failure("far pointer " + PointerText(pointer) + " names no segment");
   const Segment& segment = entry->segment;
   if (pointer.offset > segment.size || length > segment.size - pointer.offset) {
-    return Failure("far pointer " + Hex(pointer.selector) + ":" + Hex(pointer.offset) + " with " + std::to_string(length) +
+    return Failure("far pointer " + PointerText(pointer) + " with " + std::to_string(length) +
                    " bytes reaches past its segment of " + std::to_string(segment.size) + " bytes");
   }
   return std::span<uint8_t>(segment.base + pointer.offset, length);
 }
 
-std::optional<FarPointer> ReadFarPointer(std::span<const uint8_t> bytes, size_t at) {
-  if (at > bytes.size() || bytes.size() - at < 4) return std::nullopt;
-  return FarPointer{static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8),
-                    static_cast<uint16_t>(bytes[at + 2] | bytes[at + 3] << 8)};
-}
-
-bool WriteFarPointer(std::span<uint8_t> bytes, size_t at, FarPointer pointer) {
-  if (at > bytes.size() || bytes.size() - at < 4) return false;
-  bytes[at] = static_cast<uint8_t>(pointer.offset);
-  bytes[at + 1] = static_cast<uint8_t>(pointer.offset >> 8);
-  bytes[at + 2] = static_cast<uint8_t>(pointer.selector);
-  bytes[at + 3] = static_cast<uint8_t>(pointer.selector >> 8);
-  return true;
+FarPointer ReadFarPointer(ByteCursor& cursor, size_t at) {
+  const FarPointer pointer{cursor.U16(at), cursor.U16(at + 2)};
+  return cursor.Ok() ? pointer : FarPointer{};
 }
 
 int32_t LocalInit(uint16_t segment, uint16_t start, uint16_t end) {

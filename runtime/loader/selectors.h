@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "runtime/base/byte_cursor.h"
 #include "runtime/base/result.h"
 
 namespace cwrun {
@@ -40,24 +41,15 @@ std::optional<Segment> SegmentOf(uint16_t selector);
 // The bytes [offset, offset + length) of the pointer's segment, or why not.
 Result<std::span<uint8_t>> Resolve(FarPointer pointer, uint32_t length);
 
-// Little-endian far pointer stored at bytes[at..at+4). Writing out of range
-// writes nothing and gives false.
-std::optional<FarPointer> ReadFarPointer(std::span<const uint8_t> bytes, size_t at);
-bool WriteFarPointer(std::span<uint8_t> bytes, size_t at, FarPointer pointer);
+// The far pointer stored at `at`: its offset word, then its selector word.
+// A pointer that does not fit gives {0, 0} and fails the cursor.
+FarPointer ReadFarPointer(ByteCursor& cursor, size_t at);
 
 // KERNEL's LocalInit(segment, start, end). With start 0 the heap is the last
 // `end` bytes of the segment; otherwise it is the bytes [start, end). Nonzero
 // on success; 0 for an unknown selector, an empty heap or one that does not
 // fit the segment. A second call for the segment replaces its heap.
 int32_t LocalInit(uint16_t segment, uint16_t start, uint16_t end);
-
-// Where LocalInit put the segment's heap: offset and size within the segment.
-struct LocalHeap {
-  uint16_t offset = 0;
-  uint32_t size = 0;
-  friend bool operator==(const LocalHeap&, const LocalHeap&) = default;
-};
-std::optional<LocalHeap> LocalHeapOf(uint16_t segment);
 bool LocalInitRefused(uint16_t segment);  // the segment's last LocalInit gave 0
 
 }  // namespace cwrun

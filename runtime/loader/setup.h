@@ -27,14 +27,13 @@ void ForgetRegistration(uint16_t instance);
 const std::string& LastRegistrationError();
 const std::string& LastAttachRefusal();  // empty when the last attach succeeded
 
-// Test hooks: refuse the next attaches; count what the library called.
-void SetAttachRefused(bool refused);
+// How often the library called each set-up service, so that the loader can
+// tell which of them made its entry fail.
 struct SetupCounts {
   int attach = 0;
   int registerModule = 0;
   int moduleInit = 0;
 };
 SetupCounts SetupCallCounts();
-void ResetSetupCallCounts();
 
 }  // namespace cwrun

@@ -187,35 +187,13 @@ std::string FormatDate(StandardDate date, std::string_view picture) { return For
 std::string FormatNumber(int32_t value, std::string_view written) { return FormatNumber(value, ParsePicture(written)); }
 
 std::string FormatNumber(int32_t value, const ParsedPicture& picture) {
-  std::string scratch;
-  return std::string(FormatNumberView(value, picture, scratch));
-}
-
-std::string_view FormatNumberView(int32_t value, const ParsedPicture& picture, std::string& scratch) {
-  if (picture.kind == PictureKind::Date) {
-    scratch = ShowDate(value, picture);
-    return scratch;
-  }
+  if (picture.kind == PictureKind::Date) return ShowDate(value, picture);
   char digits[16];
   const auto written = std::to_chars(digits, digits + sizeof digits, value);
   std::string_view text(digits, static_cast<size_t>(written.ptr - digits));
-  if (picture.kind == PictureKind::Number && text.size() > picture.width) {
-    scratch.assign(picture.width, '#');
-    return scratch;
-  }
+  if (picture.kind == PictureKind::Number && text.size() > picture.width) return std::string(picture.width, '#');
   if (picture.kind == PictureKind::Text) text = text.substr(0, picture.width);
-  scratch.assign(text);
-  return scratch;
-}
-
-std::string_view FormatTextView(std::string_view text, const ParsedPicture& picture, std::string& scratch) {
-  switch (picture.kind) {
-    case PictureKind::Date:
-    case PictureKind::Number: return FormatNumberView(TextToNumber(text), picture, scratch);
-    case PictureKind::Text: return text.substr(0, picture.width);
-    case PictureKind::Invalid: return text;
-  }
-  return {};
+  return std::string(text);
 }
 
 // Under a date or number picture a text is read as the number it holds.
@@ -224,6 +202,16 @@ std::string FormatText(std::string_view text, std::string_view written) { return
 std::string FormatText(std::string_view text, const ParsedPicture& picture) {
   std::string scratch;
   return std::string(FormatTextView(text, picture, scratch));
+}
+
+std::string_view FormatTextView(std::string_view text, const ParsedPicture& picture, std::string& scratch) {
+  switch (picture.kind) {
+    case PictureKind::Date:
+    case PictureKind::Number: return scratch = FormatNumber(TextToNumber(text), picture);
+    case PictureKind::Text: return text.substr(0, picture.width);
+    case PictureKind::Invalid: return text;
+  }
+  return {};
 }
 
 }  // namespace cwrun

@@ -34,9 +34,8 @@ struct ParsedPicture {
 ParsedPicture ParsePicture(std::string_view picture);
 std::string FormatNumber(int32_t value, const ParsedPicture& picture);
 std::string FormatText(std::string_view text, const ParsedPicture& picture);
-// The same without a new text where the value can be shown as it stands: the
-// view points into `text` or into `scratch`, and lasts as long as both do.
-std::string_view FormatNumberView(int32_t value, const ParsedPicture& picture, std::string& scratch);
+// The same as a view into `text` where the picture shows the text as it
+// stands (no copy), else into `scratch`; it lasts as long as both do.
 std::string_view FormatTextView(std::string_view text, const ParsedPicture& picture, std::string& scratch);
 
 std::string FormatDate(StandardDate date, std::string_view picture);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/base/byte_cursor.h"
+
 namespace cwrun {
 namespace {
 
@@ -21,54 +23,28 @@ struct FieldExtent {
   uint32_t count;
 };
 
-// Reads the list with a sticky error: once a read fails, every later read
-// gives 0 and the list is refused.
-class FieldListCursor {
- public:
-  explicit FieldListCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  uint8_t Byte() {
-    if (failed_ || at_ >= bytes_.size()) {
-      failed_ = true;
-      return 0;
-    }
-    return bytes_[at_++];
-  }
-  uint16_t Word() {
-    const uint8_t low = Byte();
-    const uint8_t high = Byte();
-    return static_cast<uint16_t>(low | high << 8);
-  }
-  bool Failed() const { return failed_; }
-  size_t At() const { return at_; }
-
- private:
-  std::span<const uint8_t> bytes_;
-  size_t at_ = 0;
-  bool failed_ = false;
-};
-
 std::string At(size_t position) { return " at byte " + std::to_string(position); }
 
 // A field's type: a number, a text with its length, or (when allowed) an
 // array of one of those.
-Result<FieldExtent> ReadType(FieldListCursor& cursor, bool arrayAllowed) {
-  const size_t position = cursor.At();
-  const uint8_t code = cursor.Byte();
-  if (cursor.Failed()) return Failure("the field list ends inside a field" + At(position));
+Result<FieldExtent> ReadType(ByteCursor& cursor, bool arrayAllowed) {
+  const size_t position = cursor.Position();
+  const uint8_t code = cursor.NextU8();
+  if (!cursor.Ok()) return Failure("the field list ends inside a field" + At(position));
   switch (code) {
     case kFieldNumber:
       return FieldExtent{FieldKind::kNumber, 0, kNumberSize, 1};
     case kFieldText: {
-      const uint16_t length = cursor.Word();
-      const uint8_t pad = cursor.Byte();
-      if (cursor.Failed()) return Failure("the field list ends inside a text field" + At(position));
+      const uint16_t length = cursor.NextU16();
+      const uint8_t pad = cursor.NextU8();
+      if (!cursor.Ok()) return Failure("the field list ends inside a text field" + At(position));
       if (pad != 0x00) return Failure("a text field's length is not followed by 0x00" + At(position));
       return FieldExtent{FieldKind::kText, 0, length, 1};
     }
     case kFieldArray: {
       if (!arrayAllowed) return Failure("an array of arrays is not supported" + At(position));
-      const uint16_t count = cursor.Word();
-      if (cursor.Failed()) return Failure("the field list ends inside an array field" + At(position));
+      const uint16_t count = cursor.NextU16();
+      if (!cursor.Ok()) return Failure("the field list ends inside an array field" + At(position));
       auto element = ReadType(cursor, false);
       if (!element) return element;
       element.Value().count = count;
@@ -80,18 +56,18 @@ Result<FieldExtent> ReadType(FieldListCursor& cursor, bool arrayAllowed) {
 }
 
 Result<std::vector<FieldExtent>> ReadFieldList(std::span<const uint8_t> fieldList, size_t recordSize) {
-  FieldListCursor cursor(fieldList);
-  if (cursor.Byte() != kFieldOpenRecord || cursor.Failed()) return Failure("the field list does not open a record");
+  ByteCursor cursor(fieldList);
+  if (cursor.NextU8() != kFieldOpenRecord || !cursor.Ok()) return Failure("the field list does not open a record");
   std::vector<FieldExtent> fields;
   for (;;) {
-    const size_t position = cursor.At();
-    const uint8_t code = cursor.Byte();
-    if (cursor.Failed()) return Failure("the field list has no end byte");
+    const size_t position = cursor.Position();
+    const uint8_t code = cursor.NextU8();
+    if (!cursor.Ok()) return Failure("the field list has no end byte");
     if (code == kFieldEnd) return fields;
     if (code != kFieldEntry) return Failure("unknown field code " + std::to_string(code) + At(position));
-    const uint16_t offset = cursor.Word();
-    const uint8_t pad = cursor.Byte();
-    if (cursor.Failed()) return Failure("the field list ends inside a field" + At(position));
+    const uint16_t offset = cursor.NextU16();
+    const uint8_t pad = cursor.NextU8();
+    if (!cursor.Ok()) return Failure("the field list ends inside a field" + At(position));
     if (pad != 0x00) return Failure("a field's offset is not followed by 0x00" + At(position));
     auto field = ReadType(cursor, true);
     if (!field) return Failure(field.Reason());

@@ -1,9 +1,8 @@
 // The one-line JSON state of a window, for scripts and tests.
 #include "runtime/windows/dump.h"
 
-#include <cstdio>
-
 #include "runtime/base/code_page.h"
+#include "runtime/base/hex.h"
 #include "runtime/base/text.h"
 
 namespace cwrun {
@@ -18,9 +17,7 @@ void AppendString(std::string& out, std::string_view cp1252) {
       out.push_back('\\');
       out.push_back(c);
     } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      out += escape;
+      out += "\\u" + HexDigits(byte, 4);
     } else {
       out.push_back(c);
     }

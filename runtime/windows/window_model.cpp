@@ -54,7 +54,7 @@ std::string_view ShownValue(const Control& control, const ParsedPicture& picture
   if (variable.type == VariableType::Number) {
     int32_t value = 0;
     std::memcpy(&value, variable.address, sizeof value);
-    return FormatNumberView(value, picture, scratch);
+    return scratch = FormatNumber(value, picture);
   }
   return FormatTextView(std::string_view(static_cast<const char*>(variable.address), variable.size), picture, scratch);
 }

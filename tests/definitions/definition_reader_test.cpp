@@ -139,6 +139,15 @@ std::vector<uint8_t> UnterminatedTitle() {
   return bytes;
 }
 
+// The bound text's picture points at a text appended to the block.
+std::vector<uint8_t> WithPicture(const std::string& picture) {
+  std::vector<uint8_t> bytes = kHandMadeBlock;
+  Put16(bytes, kHandMadeBoundTextAt + 23, static_cast<uint16_t>(bytes.size() - 2));
+  for (char c : picture) bytes.push_back(static_cast<uint8_t>(c));
+  bytes.push_back(0);
+  return bytes;
+}
+
 std::vector<Malformed> MalformedBlocks() {
   const size_t w = kHandMadeWindowAt;
   return {
@@ -152,10 +161,10 @@ std::vector<Malformed> MalformedBlocks() {
       {"window chain loop", Patched16(w + 1, 31), "window chain loops back to 0x21"},
       {"window without key", Patched16(w + 17, 0), "has no window key"},
       {"menu bar", Patched16(w + 45, 4), "menu bar"},
-      {"control chain loop", Patched16(kHandMadeRegionAt + 1, 92), "control chain loops back to 0x5e"},
-      {"control chained to itself", Patched16(kHandMadeSpinAt + 1, 163), "control chain loops back to 0xa5"},
-      {"text without terminator", UnterminatedTitle(), "window title at 0xe7 has no terminator"},
-      {"unknown kind", Patched({{kHandMadeBoundTextAt, 0x0a}}), "control record at 0x5e has unknown kind 0x0a"},
+      {"control chain loop", Patched16(kHandMadeRegionAt + 1, 92), "control chain loops back to 0x5E"},
+      {"control chained to itself", Patched16(kHandMadeSpinAt + 1, 163), "control chain loops back to 0xA5"},
+      {"text without terminator", UnterminatedTitle(), "window title at 0xE7 has no terminator"},
+      {"unknown kind", Patched({{kHandMadeBoundTextAt, 0x0A}}), "control record at 0x5E has unknown kind 0x0A"},
       {"window kind in the control chain", Patched({{kHandMadeRegionAt, 0x19}}), "unknown kind 0x19"},
       {"descriptor with bad type", Patched({{kHandMadeDescriptorAt, 0x07}}), "unknown variable type 0x07"},
       {"number descriptor of 2 bytes", Patched({{kHandMadeNumberDescriptorAt + 1, 2}}), "not 4"},
@@ -163,16 +172,25 @@ std::vector<Malformed> MalformedBlocks() {
       {"zone loop", Patched16(kHandMadeZoneAt + 2, 27), "status-bar zone chain loops"},
       {"zone past the end", Patched16(w + 51, 0xFFFF), "outside the block"},
       {"picture pointer just past the end", Patched16(kHandMadeBoundTextAt + 23, kHandMadeSize - 2),
-       "names 0xe7, outside the block"},
+       "names 0xE7, outside the block"},
       {"font record running past the end", Patched16(kHandMadeBoundTextAt + 25, kHandMadeSize - 2 - 6),
        "outside the block"},
-      {"spin cut short", Cut(kHandMadeSpinAt + 30), "spin record at 0xa5 is truncated"},
+      {"picture of 10 characters", WithPicture("s123456789"),
+       "bound text record at 0x5E: picture \"s123456789\" is longer than 9 characters"},
+      {"spin cut short", Cut(kHandMadeSpinAt + 30), "spin record at 0xA5 is truncated"},
       {"control head cut short", Cut(kHandMadeSpinAt + 5), "outside the block"},
       {"step not a number", Patched({{kHandMadeSpinAt + 62, 0xF8}, {kHandMadeSpinAt + 63, 0x7F}}),
-       "step at 0xdd is not a finite number"},
+       "step at 0xDD is not a finite number"},
       {"infinite highest value", Patched({{kHandMadeSpinAt + 53, 0}, {kHandMadeSpinAt + 54, 0xF0}, {kHandMadeSpinAt + 55, 0x7F}}),
-       "highest value at 0xd5 is not a finite number"},
+       "highest value at 0xD5 is not a finite number"},
   };
+}
+
+TEST(DefinitionReader, APictureOfNineCharactersIsTheLongestRead) {
+  ExactBuffer buffer(WithPicture("s12345678"));
+  auto block = ReadDefinitionBlock(buffer.Span());
+  ASSERT_TRUE(block) << block.Reason();
+  EXPECT_EQ(block.Value().windows.at(0).controls.at(0).picture, "s12345678");
 }
 
 TEST(DefinitionReader, RefusesMalformedBlocksWithAReason) {

@@ -13,6 +13,7 @@
 #include "frame/data_segment.h"
 #include "include/veldrin.h"
 #include "tests/support/loaded_library.h"
+#include "runtime/loader/loader_testing.h"
 #include "runtime/loader/module_header.h"
 
 namespace {
@@ -42,7 +43,10 @@ class DataSegment : public ::testing::Test {
     block = library.module()->initialiserResult;
   }
 
-  cwrun::FarPointer PointerAt(size_t at) const { return *cwrun::ReadFarPointer(segment, at); }
+  cwrun::FarPointer PointerAt(size_t at) const {
+    cwrun::ByteCursor cursor(segment);
+    return cwrun::ReadFarPointer(cursor, at);
+  }
 
   LoadedLibrary library;
   std::span<uint8_t> segment;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include "frame/data_segment.h"
+#include "runtime/loader/loader_testing.h"
 #include "tests/support/loaded_library.h"
 
 namespace {

@@ -64,7 +64,7 @@ TEST(ParseDateArgument, RefusesEverythingElseWithAReason) {
 TEST(ParseDateArgument, IsoDatesAgreeWithTheirDayNumbers) {
   for (cwrun::StandardDate date : {cwrun::kFirstDate, 59, 60, 738945, 739972, cwrun::kLastDate}) {
     const cwrun::CivilDate civil = cwrun::CivilOf(date);
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", civil.year, civil.month, civil.day);
     auto parsed = ParseDateArgument(text);
     ASSERT_TRUE(parsed.Ok()) << text;

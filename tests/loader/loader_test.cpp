@@ -11,6 +11,7 @@
 
 #include "tests/support/loaded_library.h"
 #include "runtime/loader/loader.h"
+#include "runtime/loader/loader_testing.h"
 #include "runtime/loader/module_header.h"
 #include "runtime/loader/selectors.h"
 #include "runtime/loader/setup.h"
@@ -20,6 +21,11 @@ namespace {
 using veldrin_test::LoadedLibrary;
 
 // The first free selector: unchanged across a failed load when it leaks none.
+cwrun::FarPointer PointerAt(std::span<const uint8_t> bytes, size_t at) {
+  cwrun::ByteCursor cursor(bytes);
+  return cwrun::ReadFarPointer(cursor, at);
+}
+
 uint16_t FirstFreeSelector() {
   static uint8_t probe;
   const uint16_t selector = cwrun::AllocateSelector(cwrun::Segment{&probe, 1});
@@ -155,9 +161,9 @@ TEST(LoadLinkedModule, LoadsStartsAndFreesAModuleOfItsOwn) {
   EXPECT_EQ(module->initialiserResult, 100);
   EXPECT_EQ(fake.initialiserCalls, 1);
   // The fix-ups wrote the selectors into the far pointers.
-  EXPECT_EQ(*cwrun::ReadFarPointer(fake.data, 4), (cwrun::FarPointer{2, module->readOnlySelector}));
-  EXPECT_EQ(*cwrun::ReadFarPointer(fake.data, 12), (cwrun::FarPointer{9, module->readOnlySelector}));
-  EXPECT_EQ(*cwrun::ReadFarPointer(fake.readOnly, 5), (cwrun::FarPointer{0, module->codeSelectors.at(0)}));
+  EXPECT_EQ(PointerAt(fake.data, 4), (cwrun::FarPointer{2, module->readOnlySelector}));
+  EXPECT_EQ(PointerAt(fake.data, 12), (cwrun::FarPointer{9, module->readOnlySelector}));
+  EXPECT_EQ(PointerAt(fake.readOnly, 5), (cwrun::FarPointer{0, module->codeSelectors.at(0)}));
   EXPECT_EQ(cwrun::LocalHeapOf(module->dataSelector), std::nullopt) << "this entry sets up no heap";
   EXPECT_EQ(cwrun::GetProcAddress(*module, uint16_t{2}), &fake.exported);
   const auto all = cwrun::AllResources();

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/loader/loader_testing.h"
+
 namespace cwrun {
 namespace {
 
@@ -97,10 +99,10 @@ TEST(Resolve, ChecksBoundsWithoutOverflow) {
 }
 
 TEST(FarPointers, AreLittleEndianOffsetThenSelector) {
-  std::array<uint8_t, 6> bytes{0xEE, 0x34, 0x12, 0x0F, 0x01, 0xEE};
-  const auto read = ReadFarPointer(bytes, 1);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(*read, (FarPointer{0x1234, 0x010F}));
+  const std::array<uint8_t, 6> bytes{0xEE, 0x34, 0x12, 0x0F, 0x01, 0xEE};
+  ByteCursor cursor(bytes);
+  EXPECT_EQ(ReadFarPointer(cursor, 1), (FarPointer{0x1234, 0x010F}));
+  EXPECT_TRUE(cursor.Ok()) << cursor.Reason();
 
   std::array<uint8_t, 6> written{};
   EXPECT_TRUE(WriteFarPointer(written, 2, FarPointer{0xBEEF, 0x0117}));
@@ -111,11 +113,15 @@ TEST(FarPointers, OutOfRangeIsRefused) {
   std::array<uint8_t, 6> bytes{1, 2, 3, 4, 5, 6};
   const std::array<uint8_t, 6> before = bytes;
   for (size_t at : {size_t{3}, size_t{6}, size_t{7}, std::numeric_limits<size_t>::max()}) {
-    EXPECT_FALSE(ReadFarPointer(bytes, at)) << at;
+    ByteCursor cursor(bytes);
+    EXPECT_EQ(ReadFarPointer(cursor, at), FarPointer{}) << at;
+    EXPECT_FALSE(cursor.Ok()) << at;
     EXPECT_FALSE(WriteFarPointer(bytes, at, FarPointer{0xFFFF, 0xFFFF})) << at;
   }
   EXPECT_EQ(bytes, before);
-  EXPECT_TRUE(ReadFarPointer(bytes, 2));
+  ByteCursor last(bytes);
+  EXPECT_EQ(ReadFarPointer(last, 2), (FarPointer{0x0403, 0x0605}));
+  EXPECT_TRUE(last.Ok()) << last.Reason();
 }
 
 TEST(LocalInit, HeapAtTheEndOrBetweenOffsets) {

@@ -140,16 +140,15 @@ TEST(Dates, DateFromCivilRefusesImpossibleDates) {
   EXPECT_EQ(DateFromCivil({2000, 2, 29}), MakeDate(2, 29, 2000));
 }
 
+// A day past the month's end gives its last day, so day 31 shows each month's length.
 TEST(Dates, LeapYearsAndMonthLengths) {
   const struct { int32_t year; bool leap; } years[] = {
       {2024, true}, {2023, false}, {1900, false}, {2000, true}, {1600, true}, {1, false}, {4, true}, {9996, true}};
-  for (const auto& y : years) EXPECT_EQ(IsLeapYear(y.year), y.leap) << y.year;
-  EXPECT_EQ(DaysInMonth(2024, 2), 29);
-  EXPECT_EQ(DaysInMonth(2023, 2), 28);
-  EXPECT_EQ(DaysInMonth(2023, 4), 30);
-  EXPECT_EQ(DaysInMonth(2023, 12), 31);
-  EXPECT_EQ(DaysInMonth(2023, 0), 0);
-  EXPECT_EQ(DaysInMonth(2023, 13), 0);
+  for (const auto& y : years) EXPECT_EQ(DayOf(MakeDate(2, 31, y.year)), y.leap ? 29 : 28) << y.year;
+  const struct { int32_t year, month, length; } months[] = {
+      {2024, 2, 29}, {2023, 2, 28}, {2023, 4, 30}, {2023, 12, 31}, {2023, 1, 31}, {2023, 9, 30}};
+  for (const auto& m : months)
+    EXPECT_EQ(DayOf(MakeDate(m.month, 31, m.year)), m.length) << m.year << "-" << m.month;
 }
 
 TEST(Dates, ParseIsoDateIsStrict) {

@@ -166,7 +166,7 @@ cwrun::StandardDate Date(int32_t year, int32_t month, int32_t day) {
 std::string IsoText(cwrun::StandardDate date) {
   if (date == 0) return "none";
   const cwrun::CivilDate civil = cwrun::CivilOf(date);
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", civil.year, civil.month, civil.day);
   return text;
 }
