@@ -169,17 +169,4 @@ TTF_Font* OpenFont(const Font& font, double scale) {
   return ttf;
 }
 
-std::optional<FontBaseUnits> BaseUnitsOf(const Font& font) {
-  TTF_Font* ttf = OpenFont(font, 1.0);
-  if (!ttf) return std::nullopt;
-  // Windows averages the 52 letters, rounding to the nearest pixel.
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  int width = 0, height = 0;
-  if (TTF_SizeUTF8(ttf, kAlphabet, &width, &height) != 0 || width <= 0) return std::nullopt;
-  FontBaseUnits units;
-  units.averageWidth = std::max(1, (width + 26) / 52);
-  units.height = std::max(1, TTF_FontHeight(ttf));
-  return units;
-}
-
 }  // namespace cwrun
