@@ -63,10 +63,12 @@ BoundStorage BindAllOf(std::string_view moduleKey, std::string_view windowKey) {
     std::span<const uint8_t> block(resource.data, resource.size);
     auto key = cwrun::ReadModuleKey(block);
     if (!key || key.Value() != moduleKey) continue;
-    auto window = cwrun::ReadWindowDefinition(block, windowKey);
+    auto read = cwrun::ReadDefinitionBlock(block);
+    if (!read) Exit("cannot read " + std::string(windowKey) + ": " + read.Reason());
+    auto window = cwrun::ReadWindowDefinition(read.Value(), windowKey);
     if (!window) Exit("cannot read " + std::string(windowKey) + ": " + window.Reason());
     BoundStorage storage;
-    for (const auto& control : window.Value().controls) {
+    for (const auto& control : window.Value()->controls) {
       if (!control.variable) continue;
       const uint16_t size = control.variable->type == cwrun::VariableType::Number ? 4 : control.variable->size;
       auto cell = std::make_unique<char[]>(size);

@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(key.Ok(), "a block is read whole but its module key is refused");
     Check(key.Value() == whole.Value().moduleKey, "the module key differs between the readers");
     for (const auto& window : whole.Value().windows) {
-      auto one = cwrun::ReadWindowDefinition(block, window.key);
-      Check(one.Ok(), "a window read with its block is refused alone");
+      auto one = cwrun::ReadWindowDefinition(whole.Value(), window.key);
+      Check(one.Ok(), "a window of the block read is not found by its key");
     }
     CheckRoundTrip(whole.Value());
+    (void)cwrun::ReadWindowDefinition(whole.Value(), veldrin::kCalendarWindowKey);
+    (void)cwrun::ReadWindowDefinition(whole.Value(), veldrin::kRegionalWindowKey);
   }
-  (void)cwrun::ReadWindowDefinition(block, veldrin::kCalendarWindowKey);
-  (void)cwrun::ReadWindowDefinition(block, veldrin::kRegionalWindowKey);
   return 0;
 }

@@ -98,7 +98,8 @@ struct DefinitionBlock {
 Result<DefinitionBlock> ReadDefinitionBlock(std::span<const uint8_t> block);
 // The module key of a block, without reading the rest.
 Result<std::string> ReadModuleKey(std::span<const uint8_t> block);
-Result<WindowDefinition> ReadWindowDefinition(std::span<const uint8_t> block, std::string_view windowKey);
+// The window of a block already read, by its exact key; points into `block`.
+Result<const WindowDefinition*> ReadWindowDefinition(const DefinitionBlock& block, std::string_view windowKey);
 
 // Parts are placed ahead of the records that point to them. Fails when the
 // block would not fit the 16-bit pointers.

@@ -262,15 +262,10 @@ Result<DefinitionBlock> ReadDefinitionBlock(std::span<const uint8_t> block) {
   return result;
 }
 
-// The whole block is read, so a window is never taken from a block that is
-// broken elsewhere.
-Result<WindowDefinition> ReadWindowDefinition(std::span<const uint8_t> block, std::string_view windowKey) {
-  auto read = ReadDefinitionBlock(block);
-  if (!read) return Failure(read.Reason());
-  for (WindowDefinition& window : read.Value().windows) {
-    if (window.key == windowKey) return std::move(window);
-  }
-  return Failure("block \"" + read.Value().moduleKey + "\" holds no window \"" + std::string(windowKey) + "\"");
+Result<const WindowDefinition*> ReadWindowDefinition(const DefinitionBlock& block, std::string_view windowKey) {
+  for (const WindowDefinition& window : block.windows)
+    if (window.key == windowKey) return &window;
+  return Failure("block \"" + block.moduleKey + "\" holds no window \"" + std::string(windowKey) + "\"");
 }
 
 }  // namespace cwrun

@@ -1,7 +1,7 @@
-#include <vector>
+#include <algorithm>
+#include <string_view>
 
-#include "runtime/render/font_key.h"
-#include "runtime/render/fonts.h"
+#include "runtime/render/text_cache.h"
 #include "runtime/render/units.h"
 
 namespace cwrun {
@@ -9,18 +9,13 @@ namespace {
 
 // The base units of the old system font (6 by 13 pixels), used when no font
 // file can be found, so a window still has a size.
-constexpr FontBaseUnits kFallbackBaseUnits{6, 13};
+constexpr int kFallbackAverageWidth = 6;
+constexpr int kFallbackHeight = 13;
+
+// Windows averages the 52 letters, rounding to the nearest pixel.
+constexpr std::string_view kBaseAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 double gScale = 1.0;
-
-// A window's units are asked for on every open and every frame; its font's
-// metrics do not change, and a process sees few window fonts.
-constexpr size_t kMaxKeptFonts = 64;
-
-struct KeptUnits {
-  Font font;
-  DialogUnits units;
-};
 
 }  // namespace
 
@@ -28,14 +23,14 @@ void SetRenderScale(double scale) { gScale = scale > 0 && std::isfinite(scale) ?
 double RenderScale() { return gScale; }
 
 DialogUnits UnitsAtScaleOne(const Font& windowFont) {
-  static std::vector<KeptUnits> kept;
-  for (const KeptUnits& known : kept)
-    if (SameFace(known.font, windowFont)) return known.units;
-  const FontBaseUnits base = BaseUnitsOf(windowFont).value_or(kFallbackBaseUnits);
-  const DialogUnits units{base.averageWidth / 4.0, base.height / 8.0};
-  if (kept.size() >= kMaxKeptFonts) kept.clear();
-  kept.push_back({windowFont, units});
-  return units;
+  const MeasuredText letters = MeasuredTextOf(windowFont, kBaseAlphabet);
+  int averageWidth = kFallbackAverageWidth, height = kFallbackHeight;
+  if (letters.sized && letters.width > 0) {
+    const auto count = static_cast<int>(kBaseAlphabet.size());
+    averageWidth = std::max(1, (letters.width + count / 2) / count);
+    height = std::max(1, letters.lineHeight);
+  }
+  return {averageWidth / 4.0, height / 8.0};
 }
 
 DialogUnits DialogUnitsOf(const Window& window) {

@@ -123,7 +123,7 @@ TTF_Font* OpenFontFile(const std::string& path, int pixels, int index) {
   return TTF_OpenFontIndexRW(SDL_RWFromConstMem(mapped.data, mapped.size), 1, pixels, index);
 }
 
-int PixelSize(int points, double scale) {
+int PixelsOfPoints(int points, double scale) {
   return std::max(1, static_cast<int>(std::lround(points * kScreenDpi / 72.0 * scale)));
 }
 
@@ -171,7 +171,7 @@ TTF_Font* OpenFont(const Font& font, double scale) {
   const bool bold = font.weight >= kBoldWeight;
   const auto& file = FontFileFor(font.face, bold);
   if (!file) return nullptr;
-  const int pixels = PixelSize(font.points > 0 ? font.points : 9, scale);
+  const int pixels = PixelsOfPoints(font.points > 0 ? font.points : 9, scale);
   using Key = std::tuple<std::string, int, int, bool>;
   static auto* opened = new std::map<Key, TTF_Font*>;
   Key key{file->path, file->index, pixels, file->syntheticBold};
@@ -180,19 +180,6 @@ TTF_Font* OpenFont(const Font& font, double scale) {
   if (ttf && file->syntheticBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
   (*opened)[key] = ttf;  // a failure is remembered too, so it is not retried on every frame
   return ttf;
-}
-
-std::optional<FontBaseUnits> BaseUnitsOf(const Font& font) {
-  TTF_Font* ttf = OpenFont(font, 1.0);
-  if (!ttf) return std::nullopt;
-  // Windows averages the 52 letters, rounding to the nearest pixel.
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  int width = 0, height = 0;
-  if (TTF_SizeUTF8(ttf, kAlphabet, &width, &height) != 0 || width <= 0) return std::nullopt;
-  FontBaseUnits units;
-  units.averageWidth = std::max(1, (width + 26) / 52);
-  units.height = std::max(1, TTF_FontHeight(ttf));
-  return units;
 }
 
 }  // namespace cwrun

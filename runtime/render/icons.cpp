@@ -1,6 +1,6 @@
 #include "runtime/render/icons.h"
 
-#include "runtime/render/render.h"
+#include "runtime/render/render_testing.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

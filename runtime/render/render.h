@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/base/result.h"
+#include "runtime/windows/text_measurer.h"
 #include "runtime/windows/window_model.h"
 
 namespace cwrun {
@@ -29,13 +30,10 @@ void SetRenderScale(double scale);  // default 1; the command's --scale
 double RenderScale();
 DialogUnits DialogUnitsOf(const Window& window);
 
-// Natural size in dialog units of a text in a font, for the controls whose
-// width or height the definition leaves unset.
-struct TextExtent {
-  int32_t width = 0, height = 0;
-};
+// The text measurer the renderer installs for the window model: natural
+// sizes in dialog units of the window font.
 TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_view text);
-TextExtent NaturalImageSize(const Window& window, const std::string& file);
+TextExtent NaturalImageSize(const Font& windowFont, const std::string& file);
 
 PixelBuffer RenderWindow(const Window& window);
 // The size RenderWindow gives, without drawing: the control area and the status bar.
@@ -43,9 +41,6 @@ struct PixelSize {
   int width = 0, height = 0;
 };
 PixelSize RenderedSize(const Window& window);
-// An icon file (found as windows find theirs) decoded as it is drawn, with
-// alpha 0 where it is transparent; empty when missing or undecodable.
-PixelBuffer IconPixels(const std::string& file);
 Status WritePng(const PixelBuffer& buffer, const std::string& path);
 Status WriteSnapshot(const Window& window, const std::string& path);
 

@@ -1,7 +1,14 @@
 #pragma once
-// Hooks that only tests call.
+// Hooks of the renderer that only tests use.
+#include <string>
+
+#include "runtime/render/render.h"
 
 namespace cwrun {
+
+// An icon file (found as windows find theirs) decoded as it is drawn, with
+// alpha 0 where it is transparent; empty when missing or undecodable.
+PixelBuffer IconPixels(const std::string& file);
 
 // From now on windows are measured and drawn as if no font file could be
 // found: no text is drawn, and dialog units, natural sizes and line heights

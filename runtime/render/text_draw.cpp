@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,7 +43,7 @@ struct TextKey {
   Font font;
   double scale = 1.0;
   std::string text;
-  uint32_t colour = 0;  // 0 for measurements
+  uint32_t colour = 0;
   bool operator==(const TextKey& other) const {
     return scale == other.scale && colour == other.colour && text == other.text && SameFace(font, other.font);
   }
@@ -63,69 +62,20 @@ struct SurfaceFree {
 };
 using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// Every frame draws the same texts: rendered lines are kept, the least
-// recently drawn given up first. A null line is kept too: nothing to draw.
-class RenderedLines {
- public:
-  static constexpr size_t kCapacity = 256;
-
-  const SDL_Surface* Find(const TextKey& key, bool& found) {
-    const auto at = index_.find(key);
-    found = at != index_.end();
-    if (!found) return nullptr;
-    lines_.splice(lines_.begin(), lines_, at->second);
-    return at->second->second.get();
-  }
-
-  const SDL_Surface* Keep(TextKey key, OwnedSurface line) {
-    if (lines_.size() >= kCapacity) {
-      index_.erase(lines_.back().first);
-      lines_.pop_back();
-    }
-    lines_.emplace_front(std::move(key), std::move(line));
-    index_.emplace(lines_.front().first, lines_.begin());
-    return lines_.front().second.get();
-  }
-
- private:
-  std::list<std::pair<TextKey, OwnedSurface>> lines_;
-  std::unordered_map<TextKey, std::list<std::pair<TextKey, OwnedSurface>>::iterator, TextKeyHash> index_;
-};
-
-RenderedLines& Lines() {
-  static auto* lines = new RenderedLines;  // never destroyed: SDL may be gone at exit
-  return *lines;
-}
-
-// The line's size as TTF_SizeUTF8 gives it, kept as the lines are.
-struct LineSize {
-  bool ok = false;
-  int width = 0, height = 0;
-};
-
-constexpr size_t kMaxKeptSizes = 1024;
-
-LineSize SizeOfLine(const Font& font, double scale, std::string_view cp1252) {
-  static auto* sizes = new std::unordered_map<TextKey, LineSize, TextKeyHash>;
-  TextKey key{font, scale, std::string(cp1252), 0};
-  if (auto found = sizes->find(key); found != sizes->end()) return found->second;
-  const std::string text = Cp1252ToUtf8(cp1252);
-  TTF_Font* ttf = OpenFont(font, scale);
-  LineSize size;
-  size.ok = !Blank(text) && ttf && TTF_SizeUTF8(ttf, text.c_str(), &size.width, &size.height) == 0;
-  if (sizes->size() >= kMaxKeptSizes) sizes->clear();
-  sizes->emplace(std::move(key), size);
-  return size;
-}
+// Every frame draws the same texts, so rendered lines are kept until there
+// are too many. A null line is kept too: nothing to draw.
+constexpr size_t kMaxRenderedLines = 256;
 
 const SDL_Surface* LineOf(const Font& font, double scale, std::string_view cp1252, uint32_t colour) {
+  // Never destroyed: SDL may be gone at exit.
+  static auto* lines = new std::unordered_map<TextKey, OwnedSurface, TextKeyHash>;
   TextKey key{font, scale, std::string(cp1252), colour};
-  bool found = false;
-  if (const SDL_Surface* line = Lines().Find(key, found); found) return line;
+  if (auto found = lines->find(key); found != lines->end()) return found->second.get();
   const std::string text = Cp1252ToUtf8(cp1252);
   TTF_Font* ttf = OpenFont(font, scale);
   OwnedSurface line(Blank(text) || !ttf ? nullptr : RenderLine(ttf, text, colour));
-  return Lines().Keep(std::move(key), std::move(line));
+  if (lines->size() >= kMaxRenderedLines) lines->clear();
+  return lines->emplace(std::move(key), std::move(line)).first->second.get();
 }
 
 }  // namespace
@@ -137,9 +87,11 @@ int TextLineHeight(const Font& font, double scale) {
 
 Rect PlaceText(const Font& font, double scale, std::string_view cp1252, const Rect& box, TextPlacement placement) {
   if (box.Empty()) return {box.x, box.y, 0, 0};
-  const LineSize size = SizeOfLine(font, scale, cp1252);
-  if (!size.ok) return {box.x, box.y, 0, 0};
-  return Place(size.width, size.height, box, placement);
+  const std::string text = Cp1252ToUtf8(cp1252);
+  TTF_Font* ttf = OpenFont(font, scale);
+  int width = 0, height = 0;
+  if (Blank(text) || !ttf || TTF_SizeUTF8(ttf, text.c_str(), &width, &height) != 0) return {box.x, box.y, 0, 0};
+  return Place(width, height, box, placement);
 }
 
 Rect DrawText(Canvas& canvas, const Font& font, double scale, std::string_view cp1252, const Rect& box,

@@ -20,13 +20,7 @@ void LoseInput(Window& window, Control& control) {
     control.pressed = false;
     window.pressedButton = 0;
   }
-  if (window.focus != control.number) return;
-  window.focus = 0;
-  for (const Control& candidate : window.controls)
-    if (CanTakeFocus(candidate)) {
-      window.focus = candidate.number;
-      break;
-    }
+  if (window.focus == control.number) window.focus = FirstFocusable(window);
 }
 
 void SetVisible(ControlNumber number, bool visible) {

@@ -90,10 +90,7 @@ void PostEvent(int32_t eventCode) {
 
 ControlNumber FocusTarget() {
   const Window* window = CurrentWindow();
-  if (window == nullptr) return 0;
-  for (const Control& control : window->controls)
-    if (CanTakeFocus(control)) return control.number;
-  return 0;
+  return window == nullptr ? 0 : FirstFocusable(*window);
 }
 
 void AlertKey(KeyCode key) {

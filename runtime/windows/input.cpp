@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <ranges>
+#include <utility>
 
 #include "runtime/services/pictures.h"
 
@@ -22,11 +24,24 @@ bool Inside(const Control& control, double x, double y) {
   return x >= control.x && x < control.x + control.width && y >= control.y && y < control.y + control.height;
 }
 
-bool TakesInput(const Control& control) { return control.visible && control.enabled; }
+// The gate before dispatch: input reaches a control only through Receiver
+// or Receivers, so hidden and disabled controls drop it here and no handler
+// checks again.
+Control* Receiver(Window& window, ControlNumber number) {
+  Control* control = FindControl(window, number);
+  return control != nullptr && TakesInput(*control) ? control : nullptr;
+}
+const Control* Receiver(const Window& window, ControlNumber number) {
+  return Receiver(const_cast<Window&>(window), number);
+}
+template <class WindowType>
+auto Receivers(WindowType& window) {  // in chain order
+  return window.controls | std::views::filter([](const Control& control) { return TakesInput(control); });
+}
 
 Control* NumberSpin(Window& window, ControlNumber number) {
-  Control* spin = FindControl(window, number);
-  if (spin == nullptr || spin->kind != ControlKind::Spin || !TakesInput(*spin)) return nullptr;
+  Control* spin = Receiver(window, number);
+  if (spin == nullptr || spin->kind != ControlKind::Spin) return nullptr;
   if (!spin->binding || spin->binding->type != VariableType::Number || spin->binding->address == nullptr)
     return nullptr;
   return spin;
@@ -101,22 +116,20 @@ void PressButton(Window& window, const Control& button, KeyCode key) {
 }
 
 const Control* ButtonWithKey(const Window& window, KeyCode code) {
-  for (const Control& control : window.controls)
-    if (control.kind == ControlKind::Button && control.keyCode != 0 && control.keyCode == code &&
-        TakesInput(control))
-      return &control;
+  for (const Control& control : Receivers(window))
+    if (control.kind == ControlKind::Button && control.keyCode != 0 && control.keyCode == code) return &control;
   return nullptr;
 }
 
 const Control* DefaultButton(const Window& window) {
-  for (const Control& control : window.controls)
-    if (control.kind == ControlKind::Button && control.isDefault && TakesInput(control)) return &control;
+  for (const Control& control : Receivers(window))
+    if (control.kind == ControlKind::Button && control.isDefault) return &control;
   return nullptr;
 }
 
 const Control* FocusedButton(const Window& window) {
-  const Control* focused = FindControl(window, window.focus);
-  return focused != nullptr && focused->kind == ControlKind::Button && TakesInput(*focused) ? focused : nullptr;
+  const Control* focused = Receiver(window, window.focus);
+  return focused != nullptr && focused->kind == ControlKind::Button ? focused : nullptr;
 }
 
 // Space presses only a focused button; a key a button holds presses that one.
@@ -157,8 +170,7 @@ void TypeDigit(Window& window, Control& spin, char digit) {
 
 // Keys that no alert claimed and no button holds.
 void DefaultKeyHandling(Window& window, KeyCode key, bool ctrl) {
-  Control* focused = FindControl(window, window.focus);
-  Control* spin = focused != nullptr && focused->kind == ControlKind::Spin ? NumberSpin(window, focused->number) : nullptr;
+  Control* spin = NumberSpin(window, window.focus);
   if (ctrl) return;
   if (key == kKeyEscape) {
     Raise(window, kEventCloseWindow, 0, 0, kKeyEscape);
@@ -191,8 +203,8 @@ const Control* EnterButton(const Window& window) {
 }
 
 Control* HitTest(Window& window, double x, double y) {
-  for (auto control = window.controls.rbegin(); control != window.controls.rend(); ++control)
-    if (TakesInput(*control) && TakesClicks(*control) && Inside(*control, x, y)) return &*control;
+  for (Control& control : Receivers(window) | std::views::reverse)
+    if (TakesClicks(control) && Inside(control, x, y)) return &control;
   return nullptr;
 }
 
@@ -231,12 +243,12 @@ void InputMouseDown(Window& window, double x, double y, int clickCount) {
 }
 
 void InputMouseUp(Window& window, double x, double y) {
-  Control* button = FindControl(window, window.pressedButton);
-  window.pressedButton = 0;
+  const ControlNumber pressed = std::exchange(window.pressedButton, 0);
+  Control* button = FindControl(window, pressed);
   if (button == nullptr) return;
-  button->pressed = false;
+  button->pressed = false;  // released whether or not it still takes input
   ++window.revision;
-  if (TakesInput(*button) && Inside(*button, x, y)) PressButton(window, *button, kKeyMouseLeft);
+  if (Receiver(window, pressed) == button && Inside(*button, x, y)) PressButton(window, *button, kKeyMouseLeft);
 }
 
 void InputKey(Window& window, KeyCode key, bool ctrl) {

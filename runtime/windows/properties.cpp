@@ -112,9 +112,7 @@ void SetProperty(WindowReference reference, ControlNumber number, int32_t proper
 
 namespace {
 
-// Out of line, so that the number fields' path saves no registers for it.
-[[gnu::noinline]] void SetPropertyAsText(WindowReference reference, ControlNumber number, int32_t property,
-                                         int32_t value) {
+void SetPropertyAsText(WindowReference reference, ControlNumber number, int32_t property, int32_t value) {
   char digits[16];
   const auto written = std::to_chars(digits, digits + sizeof digits, value);
   SetProperty(reference, number, property, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));

@@ -40,8 +40,14 @@ bool TakesFocus(const Control& control) {
   return control.kind == ControlKind::Button || control.kind == ControlKind::Spin;
 }
 
-bool CanTakeFocus(const Control& control) {
-  return control.visible && control.enabled && control.number != 0 && TakesFocus(control);
+bool TakesInput(const Control& control) { return control.visible && control.enabled; }
+
+bool CanTakeFocus(const Control& control) { return TakesInput(control) && control.number != 0 && TakesFocus(control); }
+
+ControlNumber FirstFocusable(const Window& window) {
+  for (const Control& control : window.controls)
+    if (CanTakeFocus(control)) return control.number;
+  return 0;
 }
 
 namespace {

@@ -135,7 +135,11 @@ std::string ShownText(const Control& control);
 std::string FormatBoundValue(const Control& control);
 // Formats every bound variable again; true (and a new revision) when anything shown changed.
 bool RefreshBoundControls(Window& window);
-// Visible, enabled and able to take the focus.
+// Visible and enabled: hidden and disabled controls drop all input.
+bool TakesInput(const Control& control);
+// Takes input and is of a kind that takes the focus.
 bool CanTakeFocus(const Control& control);
+// The first control in chain order that can take the focus; 0 when none.
+ControlNumber FirstFocusable(const Window& window);
 
 }  // namespace cwrun

@@ -6,13 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/windows/definition_cache.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
-#include "runtime/loader/loader.h"
-#include "runtime/loader/module_header.h"
-#include "runtime/services/pictures.h"
-#include "runtime/render/render.h"
-#include "runtime/base/text.h"
+#include "runtime/windows/natural_size.h"
 
 namespace cwrun {
 namespace {
@@ -22,6 +19,7 @@ struct Registry {
   std::vector<WindowReference> activation;       // the current window last
   std::string lastError;
   std::string snapshotOnClose;
+  SnapshotWriter writeSnapshot = nullptr;
 };
 
 Registry& Windows() {
@@ -41,10 +39,6 @@ void NoteCurrent(Registry& registry) {
     }
 }
 
-constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr int32_t kSpinArrowRoom = 8;  // dialog units beside a spin's digits
-constexpr int32_t kButtonPadding = 8;
-
 void ResolveFont(Font& font, const Font& base, const std::optional<FontDefinition>& definition) {
   font = base;
   if (!definition) return;
@@ -57,43 +51,6 @@ void ResolveFont(Font& font, const Font& base, const std::optional<FontDefinitio
 bool ShowsText(ControlKind kind) {
   return kind == ControlKind::BoundText || kind == ControlKind::Text || kind == ControlKind::Button ||
          kind == ControlKind::Group || kind == ControlKind::Spin;
-}
-
-// As wide as the most the picture can show: average characters for texts,
-// digits for numbers and dates.
-TextExtent PictureExtent(const Control& control, const Font& windowFont) {
-  const size_t characters = std::max<size_t>(1, PictureWidth(control.picture));
-  if (KindOfPicture(control.picture) == PictureKind::Text) {
-    const TextExtent alphabet = MeasureText(control.font, windowFont, kAlphabet);
-    const auto count = static_cast<int32_t>(characters);
-    const auto letters = static_cast<int32_t>(kAlphabet.size());
-    return {(alphabet.width * count + letters - 1) / letters, alphabet.height};
-  }
-  return MeasureText(control.font, windowFont, std::string(characters, '0'));
-}
-
-TextExtent NaturalSize(const Window& window, const Control& control) {
-  switch (control.kind) {
-    case ControlKind::BoundText:
-      return PictureExtent(control, window.font);
-    case ControlKind::Spin: {
-      TextExtent extent = PictureExtent(control, window.font);
-      extent.width += kSpinArrowRoom;
-      return extent;
-    }
-    case ControlKind::Text:
-      return MeasureText(control.font, window.font, control.text);
-    case ControlKind::Button: {
-      TextExtent extent = MeasureText(control.font, window.font, control.text);
-      extent.width += kButtonPadding;
-      extent.height += kButtonPadding / 2;
-      return extent;
-    }
-    case ControlKind::Image:
-      return NaturalImageSize(window, control.text);
-    default:
-      return {};
-  }
 }
 
 // Built in place: a control is large, and moving one copies most of it.
@@ -148,62 +105,6 @@ Status BindVariables(Window& window, const WindowDefinition& definition,
   return Success();
 }
 
-// A definition block as read once: the module key, and the whole block only
-// once a window of it is asked for. Blocks do not change while they are
-// registered; any change to the resources drops what was read.
-struct ReadBlock {
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-  Result<std::string> moduleKey = Error{};
-  std::optional<Result<DefinitionBlock>> windows;
-};
-
-struct ReadBlocks {
-  uint64_t generation = 0;
-  std::vector<std::unique_ptr<ReadBlock>> blocks;
-};
-
-ReadBlock& ReadOnce(const ModuleResource& resource) {
-  static ReadBlocks read;
-  if (read.generation != ResourceGeneration()) {
-    read.blocks.clear();
-    read.generation = ResourceGeneration();
-  }
-  for (const auto& block : read.blocks)
-    if (block->data == resource.data && block->size == resource.size) return *block;
-  auto block = std::make_unique<ReadBlock>();
-  block->data = resource.data;
-  block->size = resource.size;
-  block->moduleKey = ReadModuleKey({resource.data, resource.size});
-  read.blocks.push_back(std::move(block));
-  return *read.blocks.back();
-}
-
-// The whole block is read, so a window is never taken from a block that is
-// broken elsewhere.
-Result<const WindowDefinition*> WindowOf(ReadBlock& block, std::string_view windowKey) {
-  if (!block.windows) block.windows = ReadDefinitionBlock({block.data, block.size});
-  const Result<DefinitionBlock>& read = *block.windows;
-  if (!read) return Failure(read.Reason());
-  for (const WindowDefinition& window : read.Value().windows)
-    if (window.key == windowKey) return &window;
-  return Failure("block \"" + read.Value().moduleKey + "\" holds no window \"" + std::string(windowKey) + "\"");
-}
-
-Result<const WindowDefinition*> FindDefinition(std::string_view moduleKey, std::string_view windowKey) {
-  std::optional<std::string> failure;
-  for (const ModuleResource& resource : AllResources()) {
-    if (resource.type != kResourceWindowDefinitions || resource.data == nullptr) continue;
-    ReadBlock& block = ReadOnce(resource);
-    if (!block.moduleKey || block.moduleKey.Value() != moduleKey) continue;
-    auto window = WindowOf(block, windowKey);
-    if (window) return window;
-    failure = window.Reason();
-  }
-  if (failure) return Failure("window " + std::string(windowKey) + " of module " + std::string(moduleKey) + ": " + *failure);
-  return Failure("no window definitions for module " + std::string(moduleKey) + " (the library is not loaded)");
-}
-
 Result<std::unique_ptr<Window>> BuildWindow(const WindowDefinition& definition,
                                             std::span<const BoundVariable> variables) {
   auto window = std::make_unique<Window>();
@@ -230,11 +131,7 @@ Result<std::unique_ptr<Window>> BuildWindow(const WindowDefinition& definition,
   }
   if (Status bound = BindVariables(*window, definition, variables); !bound) return Error{bound.Reason()};
   RefreshBoundControls(*window);
-  for (const Control& control : window->controls)
-    if (CanTakeFocus(control)) {
-      window->focus = control.number;
-      break;
-    }
+  window->focus = FirstFocusable(*window);
   window->driver = CurrentDriver();
   return window;
 }
@@ -287,8 +184,8 @@ void CloseWindow(WindowReference reference) {
   Registry& registry = Windows();
   Window* window = FindWindow(reference);
   if (window == nullptr) return;
-  if (!registry.snapshotOnClose.empty()) {
-    if (Status written = WriteSnapshot(*window, registry.snapshotOnClose); !written)
+  if (!registry.snapshotOnClose.empty() && registry.writeSnapshot != nullptr) {
+    if (Status written = registry.writeSnapshot(*window, registry.snapshotOnClose); !written)
       registry.lastError = "snapshot " + registry.snapshotOnClose + ": " + written.Reason();
   }
   if (window->driver != nullptr && window->driver->detach != nullptr)
@@ -302,6 +199,7 @@ void CloseWindow(WindowReference reference) {
 const std::string& LastWindowError() { return Windows().lastError; }
 
 void SetSnapshotOnClose(std::string path) { Windows().snapshotOnClose = std::move(path); }
+void SetSnapshotWriter(SnapshotWriter writer) { Windows().writeSnapshot = writer; }
 
 Window* gCurrentWindow = nullptr;
 

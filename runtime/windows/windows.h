@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/base/codes.h"
+#include "runtime/base/result.h"
 #include "runtime/windows/window_model.h"
 
 namespace cwrun {
@@ -53,4 +54,7 @@ Window* NewestWindow();  // the open window opened last, or null
 namespace cwrun {
 // The command's --snapshot: the window is written as PNG when it closes.
 void SetSnapshotOnClose(std::string path);  // empty: none
+// How the window is written; the renderer installs it when the runtime is loaded.
+using SnapshotWriter = Status (*)(const Window& window, const std::string& path);
+void SetSnapshotWriter(SnapshotWriter writer);
 }  // namespace cwrun

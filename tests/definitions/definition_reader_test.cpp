@@ -68,12 +68,12 @@ TEST(DefinitionReader, ReadsTheModuleKeyAlone) {
 }
 
 TEST(DefinitionReader, FindsAWindowByItsExactKey) {
-  auto found = ReadWindowDefinition(kHandMadeBlock, "W$X");
+  auto found = ReadWindowOf(kHandMadeBlock, "W$X");
   ASSERT_TRUE(found) << found.Reason();
   EXPECT_EQ(found.Value().controls.size(), 3u);
 
   for (const char* other : {"W$", "W$XY", "w$x", ""}) {
-    auto missing = ReadWindowDefinition(kHandMadeBlock, other);
+    auto missing = ReadWindowOf(kHandMadeBlock, other);
     ASSERT_FALSE(missing) << other;
     EXPECT_NE(missing.Reason().find("holds no window"), std::string::npos) << missing.Reason();
   }
@@ -104,7 +104,7 @@ TEST(DefinitionReader, FollowsTheWindowChain) {
   EXPECT_EQ(block.Value().windows[1].key, "W$Y");
   EXPECT_TRUE(block.Value().windows[1].controls.empty());
 
-  auto second = ReadWindowDefinition(buffer.Span(), "W$Y");
+  auto second = ReadWindowOf(buffer.Span(), "W$Y");
   ASSERT_TRUE(second) << second.Reason();
   EXPECT_EQ(second.Value().title, std::nullopt);
   EXPECT_TRUE(second.Value().statusZones.empty());
@@ -201,7 +201,7 @@ TEST(DefinitionReader, RefusesMalformedBlocksWithAReason) {
     ASSERT_FALSE(block);
     EXPECT_NE(block.Reason().find(fixture.reason), std::string::npos)
         << "expected a reason with \"" << fixture.reason << "\", got \"" << block.Reason() << "\"";
-    auto window = ReadWindowDefinition(buffer.Span(), "W$X");
+    auto window = ReadWindowOf(buffer.Span(), "W$X");
     ASSERT_FALSE(window);
     EXPECT_FALSE(window.Reason().empty());
   }
@@ -228,7 +228,7 @@ TEST(DefinitionReader, SurvivesEverySingleByteCorruption) {
       if (!block) {
         EXPECT_FALSE(block.Reason().empty()) << "byte " << at;
       }
-      auto window = ReadWindowDefinition(buffer.Span(), "W$X");
+      auto window = ReadWindowOf(buffer.Span(), "W$X");
       if (!window) {
         EXPECT_FALSE(window.Reason().empty()) << "byte " << at;
       }

@@ -6,11 +6,21 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "runtime/definitions/definition.h"
 
 namespace definition_test {
+
+// Reads the whole block, then takes one window of it by its key.
+inline cwrun::Result<cwrun::WindowDefinition> ReadWindowOf(std::span<const uint8_t> bytes, std::string_view key) {
+  auto block = cwrun::ReadDefinitionBlock(bytes);
+  if (!block) return cwrun::Error{block.Reason()};
+  auto window = cwrun::ReadWindowDefinition(block.Value(), key);
+  if (!window) return cwrun::Error{window.Reason()};
+  return *window.Value();
+}
 
 // Module key "KEY" (r = 4), so pointer p names byte p + 2. One window
 // "W$X" with a bound text, a region and a spin, in the order the writer

@@ -47,7 +47,7 @@ TEST(DefinitionWriter, BothWindowsReadBackAsTheirTables) {
     auto read = ReadDefinitionBlock(buffer.Span());
     ASSERT_TRUE(read) << read.Reason();
     EXPECT_TRUE(read.Value() == table);
-    auto window = ReadWindowDefinition(buffer.Span(), table.windows[0].key);
+    auto window = ReadWindowOf(buffer.Span(), table.windows[0].key);
     ASSERT_TRUE(window) << window.Reason();
     EXPECT_TRUE(window.Value() == table.windows[0]);
     auto checked = veldrin::WriteDefinitionBlockChecked(table);
@@ -260,7 +260,7 @@ TEST(DefinitionWriter, ControlRecordsHaveTheirExactLayout) {
       record[field.offset] = record[field.offset + 1] = 0;
     }
     EXPECT_EQ(record, kindCase.record);
-    auto read = ReadWindowDefinition(bytes, "T$ONE");
+    auto read = ReadWindowOf(bytes, "T$ONE");
     ASSERT_TRUE(read) << read.Reason();
     ASSERT_EQ(read.Value().controls.size(), 1u);
     EXPECT_TRUE(read.Value().controls[0] == kindCase.control);
@@ -351,7 +351,7 @@ TEST(DefinitionWriter, WritesUpToTheLastPointerThatFits) {
 // The variables a procedure passes are matched, in order, to the controls
 // that carry a descriptor.
 std::vector<VariableDescriptor> StoredDescriptors(const DefinitionBlock& table) {
-  auto read = ReadWindowDefinition(Written(table), table.windows[0].key);
+  auto read = ReadWindowOf(Written(table), table.windows[0].key);
   EXPECT_TRUE(read) << read.Reason();
   std::vector<VariableDescriptor> descriptors;
   if (!read) return descriptors;

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "runtime/render/render.h"
+#include "runtime/render/render_testing.h"
 
 namespace screen_test {
 namespace {

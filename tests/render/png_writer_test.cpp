@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/render/render.h"
-#include "tests/render/png_file.h"
+#include "tests/support/png_file.h"
 
 namespace screen_test {
 namespace {

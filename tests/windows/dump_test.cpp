@@ -31,7 +31,7 @@ TEST_F(WindowTest, DumpIsOneLineOfJson) {
       << dump;
   EXPECT_EQ(dump.substr(dump.size() - 2), "]}");
   const std::vector<std::string> parts = {
-      R"({"n":1,"kind":"bound text","visible":true,"enabled":true,"x":10,"y":0,)",
+      R"({"n":1,"kind":"bound text","visible":true,"enabled":true,"x":10,"y":0,"w":60,"h":8,)",
       R"("text":"September, 2026","colour":-1,"mark":-1})",
       R"({"n":3,"kind":"spin","visible":true,"enabled":true,"x":60,"y":10,"w":30,"h":12,"text":"2026","colour":-1,"mark":-1})",
       R"({"n":6,"kind":"bound text","visible":true,"enabled":true,"x":10,"y":30,"w":8,"h":8,"text":"5","colour":255,"mark":-1})",
@@ -39,7 +39,7 @@ TEST_F(WindowTest, DumpIsOneLineOfJson) {
       R"({"n":9,"kind":"region","visible":false,)",
       R"({"n":20,"kind":"button","visible":true,"enabled":true,"x":60,"y":50,"w":25,"h":10,"text":"OK",)",
       "\"text\":\"Caf\xC3\xA9 \\\"Q\\\"\"",
-      R"({"n":0,"kind":"text",)",
+      R"({"n":0,"kind":"text","visible":true,"enabled":true,"x":60,"y":2,"w":16,"h":8,"text":"Year",)",
   };
   for (const std::string& part : parts) EXPECT_NE(dump.find(part), std::string::npos) << part << "\nin " << dump;
 }

@@ -35,14 +35,65 @@ TEST_F(WindowTest, BoundControlsShowTheirVariablesThroughTheirPictures) {
 
 TEST_F(WindowTest, NaturalSizesComeFromTheContent) {
   Window& window = OpenTest();
+  // Fifteen average characters of the alphabet (4 units each here); the
+  // given height stays.
   const Control& captionControl = *FindControl(window, kCaption);
-  EXPECT_GT(captionControl.width, 0);
-  EXPECT_EQ(captionControl.height, 8);  // given sizes stay
+  EXPECT_EQ(captionControl.width, 60);
+  EXPECT_EQ(captionControl.height, 8);
+  // A constant text as wide as its characters: "Year" and "Caf\xE9 \"Q\"".
+  EXPECT_EQ(window.controls[2].width, 16);
+  EXPECT_EQ(window.controls[2].height, 8);
   const Control& label = *FindControl(window, kLabel);
-  EXPECT_GT(label.width, 0);
-  EXPECT_GT(label.height, 0);
-  // Fifteen average characters are wider than the four of "Year".
-  EXPECT_GT(captionControl.width, window.controls[2].width);
+  EXPECT_EQ(label.width, 32);
+  EXPECT_EQ(label.height, 8);
+}
+
+TEST_F(WindowTest, NaturalSizesOfEachKindAddTheirRoom) {
+  struct Case {
+    const char* name;
+    ControlDefinition control;
+    TextExtent expected;
+  };
+  ControlDefinition number = Spin(40, 0, "n4", 0, 9999, 1);
+  number.width = number.height = kNotGiven;
+  ControlDefinition button = Button(41, "Today", 0, 0, false);
+  button.width = button.height = kNotGiven;
+  ControlDefinition image;
+  image.kind = ControlKind::Image;
+  image.number = 42;
+  image.text = "TODAY.ICO";
+  ControlDefinition date;
+  date.kind = ControlKind::BoundText;
+  date.number = 43;
+  date.variable = VariableDescriptor{VariableType::Number, 4};
+  date.picture = "d9";
+  const std::vector<Case> cases = {
+      {"spin: digits and its arrows", number, {4 * 4 + 8, 8}},
+      {"button: text and padding", button, {5 * 4 + 8, 8 + 4}},
+      {"image: the measurer's image size", image, {16, 16}},
+      {"date: as many digits as the picture shows", date, {10 * 4, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowDefinition definition;
+    definition.key = "SIZES$WIN";
+    definition.width = 100, definition.height = 50;
+    definition.controls = {c.control};
+    auto written = WriteDefinitionBlock({"SIZEMODULE", {definition}});
+    ASSERT_TRUE(written) << written.Reason();
+    const ModuleResource resource{kResourceWindowDefinitions, "SIZEMODULE", written.Value().data(),
+                                  static_cast<uint32_t>(written.Value().size())};
+    AddResources({&resource, 1});
+    int32_t storage = 0;
+    const std::vector<BoundVariable> variables =
+        c.control.variable ? std::vector<BoundVariable>{Bind(storage)} : std::vector<BoundVariable>{};
+    const WindowReference reference = OpenWindow("SIZEMODULE", "SIZES$WIN", variables);
+    ASSERT_NE(reference, 0) << LastWindowError();
+    const Control& control = FindWindow(reference)->controls[0];
+    EXPECT_EQ((TextExtent{control.width, control.height}), c.expected);
+    CloseWindow(reference);
+    RemoveResources({&resource, 1});
+  }
 }
 
 TEST_F(WindowTest, FocusStartsOnTheFirstControlThatCanTakeIt) {

@@ -13,6 +13,7 @@
 #include "runtime/windows/driver.h"
 #include "runtime/windows/events.h"
 #include "runtime/windows/input.h"
+#include "runtime/windows/text_measurer.h"
 #include "runtime/loader/loader.h"
 #include "runtime/drivers/script/script.h"
 #include "runtime/base/text.h"
@@ -145,6 +146,19 @@ inline void RegisterTestBlock() {
   (void)registered;
 }
 
+// Sizes that no installed font can change: every character 4 by 8 units
+// whatever the fonts, every image 16 by 16.
+inline constexpr int32_t kFixedCharacterWidth = 4;
+inline constexpr int32_t kFixedCharacterHeight = 8;
+inline constexpr int32_t kFixedImageSize = 16;
+
+inline const TextMeasurer kFixedMeasurer{
+    [](const Font&, const Font&, std::string_view text) {
+      return TextExtent{static_cast<int32_t>(text.size()) * kFixedCharacterWidth, kFixedCharacterHeight};
+    },
+    [](const Font&, const std::string&) { return TextExtent{kFixedImageSize, kFixedImageSize}; },
+};
+
 // What the event accessors report for one event.
 struct Seen {
   int32_t code = 0;
@@ -167,11 +181,18 @@ class WindowTest : public ::testing::Test {
   int32_t month = 12;
   FixedText<2> day{"5"};
 
-  void SetUp() override { RegisterTestBlock(); }
+  void SetUp() override {
+    RegisterTestBlock();
+    installedMeasurer = CurrentTextMeasurer();
+    SetTextMeasurer(kFixedMeasurer);
+  }
   void TearDown() override {
     while (Window* window = NewestWindow()) CloseWindow(window->reference);
     SetDriver(nullptr);
+    SetTextMeasurer(installedMeasurer);
   }
+
+  TextMeasurer installedMeasurer;
 
   std::vector<BoundVariable> Variables() { return {Bind(caption), Bind(year), Bind(month), Bind(day)}; }
 

@@ -16,7 +16,7 @@
 #include "resources/windows/regional_controls.h"
 #include "runtime/render/render_testing.h"
 #include "runtime/windows/input.h"
-#include "tests/render/png_file.h"
+#include "tests/support/png_file.h"
 #include "tests/support/dialog_capture.h"
 
 namespace screen_test {

@@ -1,0 +1,20 @@
+#pragma once
+// What texts measure in the window fonts at scale 1: natural sizes and
+// dialog units ask for the same few texts on every open and every frame.
+#include <string_view>
+
+#include "runtime/windows/window_model.h"
+
+namespace cwrun {
+
+// Pixels at scale 1, as SDL_ttf gives them.
+struct MeasuredText {
+  bool hasFont = false;  // false: no font file could be opened for the face
+  bool sized = false;    // the text is not empty and could be measured
+  int width = 0, height = 0;
+  int lineHeight = 0;    // of the font
+};
+
+MeasuredText MeasuredTextOf(const Font& font, std::string_view cp1252);
+
+}  // namespace cwrun
