@@ -1,55 +1,11 @@
 #include "runtime/windows/driver.h"
 
-#include <cstdlib>
-#include <iostream>
-#include <memory>
 #include <optional>
-
-#include "runtime/windows/dialog_call.h"
-#include "runtime/drivers/screen/screen_driver.h"
-#include "runtime/drivers/script/script.h"
 
 namespace cwrun {
 namespace {
 
 std::optional<Driver*> chosen;  // unset: the default driver
-
-// Parsed once for each text the variable holds; its steps run on across the
-// dialogs of the process, as one person's input would.
-struct EventsScript {
-  std::string source;
-  std::unique_ptr<ScriptDriver> driver;
-};
-
-Driver* ScriptFromEnvironment(const char* source) {
-  static EventsScript events;
-  if (!events.driver || events.source != source) {
-    auto parsed = ParseScript(source);
-    if (!parsed) {
-      SetCallError(std::string(kEventsVariable) + ": bad script: " + parsed.Reason());
-      return nullptr;
-    }
-    events.source = source;
-    events.driver = std::make_unique<ScriptDriver>(std::move(parsed).Value(), std::cout);
-  }
-  return events.driver->AsDriver();
-}
-
-Driver* DefaultDriver() {
-  if (const char* script = std::getenv(kEventsVariable); script != nullptr && *script != '\0')
-    return ScriptFromEnvironment(script);
-  if (!DisplayNamed()) {
-    SetCallError(std::string("no display (DISPLAY and WAYLAND_DISPLAY are unset) and no script (") +
-                 kEventsVariable + ")");
-    return nullptr;
-  }
-  auto screen = OpenScreenDriver();
-  if (!screen) {
-    SetCallError(screen.Reason());
-    return nullptr;
-  }
-  return screen.Value();
-}
 
 }  // namespace
 

@@ -28,6 +28,9 @@ void SetDriver(Driver* driver);
 // else none (and the call's error says why).
 void UseDefaultDriver();
 Driver* CurrentDriver();
+// The choice above, made by the drivers themselves (runtime/drivers); null
+// with the call's error set when there is none.
+Driver* DefaultDriver();
 
 inline constexpr const char* kEventsVariable = "VELDRIN_EVENTS";
 
