@@ -10,19 +10,9 @@
 
 namespace calendar_test {
 
-using dialog_test::ControlState;
-using dialog_test::Date;
-using dialog_test::GlobalRequest;
-using dialog_test::GlobalResponse;
-using dialog_test::IsoText;
-using dialog_test::ParseDump;
-using dialog_test::WindowState;
+using namespace dialog_test;
 
-struct CalendarOutcome {
-  int32_t result = 0;
-  std::optional<std::string> handedOver;
-  std::vector<WindowState> dumps;
-};
+using CalendarOutcome = dialog_test::DialogOutcome;
 
 struct CalendarArguments {
   cwrun::StandardDate start = 0;

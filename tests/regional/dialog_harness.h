@@ -10,19 +10,9 @@
 
 namespace regional_test {
 
-using dialog_test::ControlState;
-using dialog_test::Date;
-using dialog_test::GlobalRequest;
-using dialog_test::GlobalResponse;
-using dialog_test::IsoText;
-using dialog_test::ParseDump;
-using dialog_test::WindowState;
+using namespace dialog_test;
 
-struct RegionalOutcome {
-  int32_t result = 0;
-  std::optional<std::string> handedOver;  // CALENDAR1 hands nothing over
-  std::vector<WindowState> dumps;
-};
+using RegionalOutcome = dialog_test::DialogOutcome;
 
 struct RegionalArguments {
   cwrun::StandardDate start = 0;

@@ -39,6 +39,13 @@ struct WindowState {
   const ControlState& Control(int32_t number) const;
 };
 
+// What a dialog call gave: its result, the text it handed over and its dumps.
+struct DialogOutcome {
+  int32_t result = 0;
+  std::optional<std::string> handedOver;
+  std::vector<WindowState> dumps;
+};
+
 // Reads one dump line; fails the test (and gives an empty state) when it is malformed.
 WindowState ParseDump(const std::string& line);
 
