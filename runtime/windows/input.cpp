@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <ranges>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/services/pictures.h"
@@ -25,7 +25,7 @@ bool Inside(const Control& control, double x, double y) {
 }
 
 // The gate before dispatch: input reaches a control only through Receiver
-// or Receivers, so hidden and disabled controls drop it here and no handler
+// or FirstReceiver, so hidden and disabled controls drop it here and no handler
 // checks again.
 Control* Receiver(Window& window, ControlNumber number) {
   Control* control = FindControl(window, number);
@@ -34,9 +34,18 @@ Control* Receiver(Window& window, ControlNumber number) {
 const Control* Receiver(const Window& window, ControlNumber number) {
   return Receiver(const_cast<Window&>(window), number);
 }
-template <class WindowType>
-auto Receivers(WindowType& window) {  // in chain order
-  return window.controls | std::views::filter([](const Control& control) { return TakesInput(control); });
+// The first control that takes input and matches, in chain order or, for a
+// hit test, from the topmost down.
+enum class Order { Chain, TopFirst };
+template <class WindowType, class Matches>
+auto* FirstReceiver(WindowType& window, Matches matches, Order order = Order::Chain) {
+  using ControlType = std::remove_reference_t<decltype(window.controls.front())>;
+  const size_t count = window.controls.size();
+  for (size_t i = 0; i < count; ++i) {
+    ControlType& control = window.controls[order == Order::TopFirst ? count - 1 - i : i];
+    if (TakesInput(control) && matches(control)) return &control;
+  }
+  return static_cast<ControlType*>(nullptr);
 }
 
 Control* NumberSpin(Window& window, ControlNumber number) {
@@ -116,15 +125,13 @@ void PressButton(Window& window, const Control& button, KeyCode key) {
 }
 
 const Control* ButtonWithKey(const Window& window, KeyCode code) {
-  for (const Control& control : Receivers(window))
-    if (control.kind == ControlKind::Button && control.keyCode != 0 && control.keyCode == code) return &control;
-  return nullptr;
+  return FirstReceiver(window, [code](const Control& control) {
+    return control.kind == ControlKind::Button && control.keyCode != 0 && control.keyCode == code;
+  });
 }
 
 const Control* DefaultButton(const Window& window) {
-  for (const Control& control : Receivers(window))
-    if (control.kind == ControlKind::Button && control.isDefault) return &control;
-  return nullptr;
+  return FirstReceiver(window, [](const Control& control) { return control.kind == ControlKind::Button && control.isDefault; });
 }
 
 const Control* FocusedButton(const Window& window) {
@@ -203,9 +210,8 @@ const Control* EnterButton(const Window& window) {
 }
 
 Control* HitTest(Window& window, double x, double y) {
-  for (Control& control : Receivers(window) | std::views::reverse)
-    if (TakesClicks(control) && Inside(control, x, y)) return &control;
-  return nullptr;
+  return FirstReceiver(
+      window, [x, y](const Control& control) { return TakesClicks(control) && Inside(control, x, y); }, Order::TopFirst);
 }
 
 void MoveFocus(Window& window, ControlNumber to, KeyCode key) {
