@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/accessibility/accessibility.h"
 #include "runtime/windows/input.h"
 #include "runtime/render/render.h"
 #include "runtime/render/fonts.h"
@@ -97,6 +98,7 @@ Result<Done> StartVideo() {
 std::string TitleOf(const Window& window) { return window.title.value_or(std::string()); }
 
 void Forget(Screen& screen) {
+  if (screen.shown) AccessibilityWindowClosed(*screen.shown);
   if (screen.sdlWindow) {
     PrepareDestroyAfterFailure();
     SDL_DestroyWindow(screen.sdlWindow);
@@ -171,6 +173,7 @@ void Attach(void* self, Window& window) {
   // The procedure prepares its controls after it activates the window; the
   // window appears with its first wait, when there is something to see.
   screen.shown = &window;
+  AccessibilityWindowOpened(window);
 }
 
 void Detach(void* self, Window& window) {
@@ -263,6 +266,8 @@ bool RepeatHeldArrow(Screen& screen, Window& window) {
 WaitResult Wait(void* self, Window& window) {
   Screen& screen = *static_cast<Screen*>(self);
   if (!screen.failed && (screen.shown != &window || !screen.sdlWindow)) Attach(self, window);
+  const bool accessible = AccessibilityActive();
+  if (accessible) AccessibilityAnnounce(window);
   while (!screen.failed && X11Failure().empty()) {
     if (!Present(screen, window, false)) {
       screen.failed = true;
@@ -274,6 +279,11 @@ WaitResult Wait(void* self, Window& window) {
     if (screen.held.spin != 0) {
       const Uint64 now = SDL_GetTicks64();
       timeout = screen.held.nextAt > now ? static_cast<int>(screen.held.nextAt - now) : 0;
+    }
+    // A screen reader's requests come over the bus, which this wait serves.
+    if (accessible) {
+      if (AccessibilityServe()) return WaitResult::Input;
+      timeout = std::min(timeout, kAccessibilityServeMs);
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) == 1) {
