@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,9 +72,23 @@ void AccessibilityAnnounce(const Window& window) {
   if (const AccessibilityModule* module = Module()) module->announce(window);
 }
 
+namespace {
+constexpr int kIdleWakeMs = 20;
+constexpr int kBusyWakeMs = 2;
+constexpr auto kBusySpell = std::chrono::seconds(1);
+std::chrono::steady_clock::time_point gLastServed;
+}  // namespace
+
 bool AccessibilityServe() {
   const AccessibilityModule* module = Module();
-  return module != nullptr && module->serve();
+  if (module == nullptr) return false;
+  const AccessibilityService served = module->serve();
+  if (served != AccessibilityService::Idle) gLastServed = std::chrono::steady_clock::now();
+  return served == AccessibilityService::Input;
+}
+
+int AccessibilityWakeMs() {
+  return std::chrono::steady_clock::now() - gLastServed < kBusySpell ? kBusyWakeMs : kIdleWakeMs;
 }
 
 }  // namespace cwrun

@@ -12,8 +12,8 @@ void AccessibilityWindowClosed(const Window& window);
 void AccessibilityAnnounce(const Window& window);
 // True when a screen reader's request handed input to a window.
 bool AccessibilityServe();
-
-// While accessibility is active the screen's wait wakes this often to serve the bus.
-inline constexpr int kAccessibilityServeMs = 20;
+// How long the screen's wait may block before it serves the bus again: short
+// while a screen reader is asking, so that reading a grid is not held up.
+int AccessibilityWakeMs();
 
 }  // namespace cwrun

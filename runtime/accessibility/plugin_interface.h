@@ -6,6 +6,12 @@
 
 namespace cwrun {
 
+enum class AccessibilityService {
+  Idle,    // nothing came in
+  Served,  // requests were answered
+  Input,   // a request handed input to a window (an action, a value set)
+};
+
 struct AccessibilityModule {
   int version = 0;
   // Puts the application on the accessibility bus; false (with a reason) when it cannot.
@@ -14,12 +20,11 @@ struct AccessibilityModule {
   void (*windowClosed)(const Window& window) = nullptr;
   // Tells the bus what changed in the window since it was last told.
   void (*announce)(const Window& window) = nullptr;
-  // Serves the bus's pending requests without blocking; true when one of them
-  // handed input to a window (an action or a value set by a screen reader).
-  bool (*serve)() = nullptr;
+  // Serves the bus's pending requests without blocking.
+  AccessibilityService (*serve)() = nullptr;
 };
 
-inline constexpr int kAccessibilityModuleVersion = 1;
+inline constexpr int kAccessibilityModuleVersion = 2;
 inline constexpr const char* kAccessibilityModuleFile = "libcwaccess.so.1";
 inline constexpr const char* kAccessibilityModuleSymbol = "cwaccess_module";
 

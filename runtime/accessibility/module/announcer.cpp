@@ -46,7 +46,7 @@ void AnnounceSelection(TrackedWindow& tracked, const Window& window) {
 void AnnounceTextsAndValues(TrackedWindow& tracked, const Window& window) {
   Announced& told = tracked.announced;
   for (const Part& part : AccessibleParts(window)) {
-    if (part.role == PartRole::Label || part.role == PartRole::StatusBar) {
+    if (part.role == PartRole::Label || part.role == PartRole::StatusBar || part.role == PartRole::Grid) {
       std::string name = PartName(window, part);
       std::string& last = told.names[{part.role, part.control}];
       if (name == last) continue;

@@ -43,14 +43,16 @@ void Announce(const Window& window) {
   if (TrackedWindow* tracked = FindTracked(window.reference)) AnnounceChanges(*tracked, window);
 }
 
-bool Serve() {
+AccessibilityService Serve() {
   GMainContext* context = g_main_context_default();
   TakeInputHanded();
+  AccessibilityService served = AccessibilityService::Idle;
   for (int dispatched = 0; dispatched < kMaxDispatchesPerServe; ++dispatched) {
     if (!g_main_context_iteration(context, FALSE)) break;
-    if (TakeInputHanded()) return true;
+    served = AccessibilityService::Served;
+    if (TakeInputHanded()) return AccessibilityService::Input;
   }
-  return false;
+  return served;
 }
 
 const AccessibilityModule kModule{kAccessibilityModuleVersion, Start, WindowOpened, WindowClosed, Announce, Serve};

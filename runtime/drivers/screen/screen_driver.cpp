@@ -283,7 +283,7 @@ WaitResult Wait(void* self, Window& window) {
     // A screen reader's requests come over the bus, which this wait serves.
     if (accessible) {
       if (AccessibilityServe()) return WaitResult::Input;
-      timeout = std::min(timeout, kAccessibilityServeMs);
+      timeout = std::min(timeout, AccessibilityWakeMs());
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) == 1) {
