@@ -93,7 +93,8 @@ void GetMinimumIncrement(AtkValue* value, GValue* out) { SetDouble(out, NumbersO
 void GetValueAndText(AtkValue* value, gdouble* current, gchar** text) {
   const SpinNumbers numbers = NumbersOf(value);
   if (current != nullptr) *current = numbers.current;
-  if (text != nullptr) *text = g_strdup(std::to_string(std::lround(numbers.current)).c_str());
+  // The number says it all; and the bridge drops a text handed out here without freeing it.
+  if (text != nullptr) *text = nullptr;
 }
 
 AtkRange* GetRange(AtkValue* value) {
