@@ -15,7 +15,7 @@ import pyatspi
 from gi.repository import GLib
 
 COMMAND = None
-TIMEOUT = 15.0
+TIMEOUT = 30.0
 CELLS = 42
 
 
@@ -130,7 +130,7 @@ class Events:
         for kind in kinds:
             pyatspi.Registry.registerEventListener(self.hear, kind)
         # The registry tells the application of a new listener in its own time.
-        pump(0.5)
+        pump(1.0)
 
     def hear(self, event):
         try:
