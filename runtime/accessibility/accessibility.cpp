@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <string>
 
 #include "runtime/accessibility/accessibility_switch.h"
@@ -43,10 +45,18 @@ const AccessibilityModule* LoadModule(std::string& reason) {
   return module;
 }
 
+std::mutex gAskedMutex;
+std::future<bool> gAsked;
+
+bool Wanted() {
+  std::lock_guard lock(gAskedMutex);
+  return gAsked.valid() ? gAsked.get() : AccessibilityWanted();
+}
+
 // Decided once: the first window the screen shows asks.
 const AccessibilityModule* Module() {
   static const AccessibilityModule* module = [] () -> const AccessibilityModule* {
-    if (!AccessibilityWanted()) return nullptr;
+    if (!Wanted()) return nullptr;
     std::string reason;
     const AccessibilityModule* loaded = LoadModule(reason);
     // The dialogs still work without it; a person who asked for it is told why.
@@ -57,6 +67,11 @@ const AccessibilityModule* Module() {
 }
 
 }  // namespace
+
+void AccessibilityPrepare() {
+  std::lock_guard lock(gAskedMutex);
+  if (!gAsked.valid()) gAsked = std::async(std::launch::async, AccessibilityQuestion());
+}
 
 bool AccessibilityActive() { return Module() != nullptr; }
 

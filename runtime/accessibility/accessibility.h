@@ -6,6 +6,9 @@
 
 namespace cwrun {
 
+// Starts asking whether accessibility is wanted, on a thread of its own, so
+// that the question is answered while the screen starts.
+void AccessibilityPrepare();
 bool AccessibilityActive();
 void AccessibilityWindowOpened(const Window& window);
 void AccessibilityWindowClosed(const Window& window);

@@ -116,21 +116,26 @@ bool SessionBusSaysAccessible(std::string_view address, int timeoutMs) {
   return on;
 }
 
-bool AccessibilityWanted() {
+std::function<bool()> AccessibilityQuestion() {
   switch (ReadAccessibilitySwitch(std::getenv(kAccessibilityVariable))) {
     case AccessibilityChoice::Forced:
-      return true;
+      return [] { return true; };
     case AccessibilityChoice::Forbidden:
-      return false;
+      return [] { return false; };
     case AccessibilityChoice::AskBus:
       break;
   }
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-    return SessionBusSaysAccessible(address, kBusTimeoutMs);
-  // Where libdbus itself would look when no address is named.
-  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (runtimeDir == nullptr || *runtimeDir == '\0') return false;
-  return SessionBusSaysAccessible(std::string("unix:path=") + runtimeDir + "/bus", kBusTimeoutMs);
+  std::string address;
+  if (const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+    address = named;
+  } else if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR"); runtimeDir && *runtimeDir) {
+    // Where libdbus itself would look when no address is named.
+    address = std::string("unix:path=") + runtimeDir + "/bus";
+  }
+  if (address.empty()) return [] { return false; };
+  return [address] { return SessionBusSaysAccessible(address, kBusTimeoutMs); };
 }
+
+bool AccessibilityWanted() { return AccessibilityQuestion()(); }
 
 }  // namespace cwrun

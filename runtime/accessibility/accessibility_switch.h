@@ -2,6 +2,7 @@
 // Whether the dialogs go on the accessibility bus: $VELDRIN_ACCESSIBILITY=1
 // forces it, =0 forbids it; otherwise the session bus is asked whether the
 // accessibility bus says accessibility or a screen reader is on.
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,8 @@ AccessibilityChoice ReadAccessibilitySwitch(const char* value);
 // gives false. libdbus is opened only for the question.
 bool SessionBusSaysAccessible(std::string_view address, int timeoutMs);
 
+// Reads the variables now; what needs the bus may then run on another thread.
+std::function<bool()> AccessibilityQuestion();
 bool AccessibilityWanted();
 
 }  // namespace cwrun

@@ -89,6 +89,7 @@ Result<Done> StartVideo() {
   // session's end quits.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  AccessibilityPrepare();
   if (InitVideo() != 0) return Failure(std::string("cannot open the display: ") + SDL_GetError());
   SDL_StopTextInput();  // keys arrive as keys; no input method
   gVideo.started = true;
