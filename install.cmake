@@ -6,6 +6,10 @@ install(TARGETS cwrun veldrin_library EXPORT VeldrinTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS veldrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The screen-reader module, beside the runtime that loads it.
+if(TARGET cwaccess)
+  install(TARGETS cwaccess LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+endif()
 install(FILES include/veldrin.h include/cwrun.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES resources/icons/CALENDAR.ICO resources/icons/TODAY.ICO
   DESTINATION ${CMAKE_INSTALL_DATADIR}/veldrin OPTIONAL)

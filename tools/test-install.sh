@@ -12,6 +12,9 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 pcdir=$(dirname "$(find "$prefix" -name veldrin.pc | head -n 1)")
 export PKG_CONFIG_PATH="$pcdir"
+# The screen-reader module lies beside the runtime, where the runtime looks for it.
+runtime=$(find "$prefix" -name libcwrun.so.1 | head -n 1)
+test -e "$(dirname "$runtime")/libcwaccess.so.1"
 export VELDRIN_TODAY=2026-12-22 VELDRIN_INI=/nonexistent/veldrin.ini
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -257,6 +257,13 @@ void InputMouseUp(Window& window, double x, double y) {
   if (Receiver(window, pressed) == button && Inside(*button, x, y)) PressButton(window, *button, kKeyMouseLeft);
 }
 
+void InputClickCentre(Window& window, const Control& control, int clickCount) {
+  const double x = control.x + control.width / 2.0;
+  const double y = control.y + control.height / 2.0;
+  InputMouseDown(window, x, y, clickCount);
+  InputMouseUp(window, x, y);
+}
+
 void InputKey(Window& window, KeyCode key, bool ctrl) {
   const KeyCode code = key + (ctrl ? kKeyModifier : 0);
   if (IsAlerted(window, code)) {

@@ -14,6 +14,8 @@ Control* HitTest(Window& window, double x, double y);
 
 void InputMouseDown(Window& window, double x, double y, int clickCount);  // 2: double click
 void InputMouseUp(Window& window, double x, double y);
+// Mouse down and up at the centre of the control; the hit test decides who gets it.
+void InputClickCentre(Window& window, const Control& control, int clickCount);
 void InputKey(Window& window, KeyCode key, bool ctrl);  // virtual-key codes; digits 0x30..0x39
 void InputSpinArrow(Window& window, ControlNumber spin, bool up);
 void InputTypeIntoSpin(Window& window, ControlNumber spin, std::string_view digits);  // types, then accepts

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/accessibility/accessibility.h"
 #include "runtime/windows/input.h"
 #include "runtime/render/render.h"
 #include "runtime/render/fonts.h"
@@ -88,6 +89,7 @@ Result<Done> StartVideo() {
   // session's end quits.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  AccessibilityPrepare();
   if (InitVideo() != 0) return Failure(std::string("cannot open the display: ") + SDL_GetError());
   SDL_StopTextInput();  // keys arrive as keys; no input method
   gVideo.started = true;
@@ -97,6 +99,7 @@ Result<Done> StartVideo() {
 std::string TitleOf(const Window& window) { return window.title.value_or(std::string()); }
 
 void Forget(Screen& screen) {
+  if (screen.shown) AccessibilityWindowClosed(*screen.shown);
   if (screen.sdlWindow) {
     PrepareDestroyAfterFailure();
     SDL_DestroyWindow(screen.sdlWindow);
@@ -171,6 +174,7 @@ void Attach(void* self, Window& window) {
   // The procedure prepares its controls after it activates the window; the
   // window appears with its first wait, when there is something to see.
   screen.shown = &window;
+  AccessibilityWindowOpened(window);
 }
 
 void Detach(void* self, Window& window) {
@@ -263,6 +267,8 @@ bool RepeatHeldArrow(Screen& screen, Window& window) {
 WaitResult Wait(void* self, Window& window) {
   Screen& screen = *static_cast<Screen*>(self);
   if (!screen.failed && (screen.shown != &window || !screen.sdlWindow)) Attach(self, window);
+  const bool accessible = AccessibilityActive();
+  if (accessible) AccessibilityAnnounce(window);
   while (!screen.failed && X11Failure().empty()) {
     if (!Present(screen, window, false)) {
       screen.failed = true;
@@ -274,6 +280,11 @@ WaitResult Wait(void* self, Window& window) {
     if (screen.held.spin != 0) {
       const Uint64 now = SDL_GetTicks64();
       timeout = screen.held.nextAt > now ? static_cast<int>(screen.held.nextAt - now) : 0;
+    }
+    // A screen reader's requests come over the bus, which this wait serves.
+    if (accessible) {
+      if (AccessibilityServe()) return WaitResult::Input;
+      timeout = std::min(timeout, AccessibilityWakeMs());
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) == 1) {

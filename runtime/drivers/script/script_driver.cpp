@@ -10,16 +10,6 @@
 #include "runtime/drivers/script/script.h"
 
 namespace cwrun {
-namespace {
-
-void ClickCentre(Window& window, const Control& control, int clickCount) {
-  const double x = control.x + control.width / 2.0;
-  const double y = control.y + control.height / 2.0;
-  InputMouseDown(window, x, y, clickCount);
-  InputMouseUp(window, x, y);
-}
-
-}  // namespace
 
 ScriptDriver::ScriptDriver(Script script, std::ostream& out) : script_(std::move(script)), out_(out) {
   driver_.self = this;
@@ -62,8 +52,8 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
       case StepKind::DoubleClick: {
         const Control* control = FindControl(window, step.control);
         if (control == nullptr) return missing("control");
-        ClickCentre(window, *control, 1);
-        if (step.kind == StepKind::DoubleClick) ClickCentre(window, *control, 2);
+        InputClickCentre(window, *control, 1);
+        if (step.kind == StepKind::DoubleClick) InputClickCentre(window, *control, 2);
         return WaitResult::Input;
       }
       case StepKind::ClickAt:

@@ -1,0 +1,189 @@
+#include "runtime/accessibility/module/accessible_interfaces.h"
+
+#include <cmath>
+#include <string>
+
+#include "runtime/accessibility/module/accessible_objects.h"
+#include "runtime/accessibility/module/accessible_registry.h"
+#include "runtime/windows/input.h"
+
+namespace cwrun {
+namespace {
+
+struct ActionName {
+  const char* name;
+  const char* description;
+  int clicks;  // 1: a click; 2: a click and a second one, as a double click gives
+};
+
+constexpr ActionName kButtonActions[] = {{"click", "Press the button", 1}};
+constexpr ActionName kCellActions[] = {{"click", "Select the day", 1},
+                                       {"activate", "Choose the day, as a double click does", 2}};
+
+template <size_t N>
+const ActionName* ActionAt(const ActionName (&actions)[N], gint index) {
+  return index >= 0 && static_cast<size_t>(index) < N ? &actions[index] : nullptr;
+}
+
+const ActionName* ActionOf(AtkAction* action, gint index) {
+  const AccessibleObject& object = *AsAccessible(action);
+  return object.kind == ObjectKind::Cell ? ActionAt(kCellActions, index) : ActionAt(kButtonActions, index);
+}
+
+gint ActionCount(AtkAction* action) {
+  return AsAccessible(action)->kind == ObjectKind::Cell ? G_N_ELEMENTS(kCellActions) : G_N_ELEMENTS(kButtonActions);
+}
+
+const gchar* ActionNameOf(AtkAction* action, gint index) {
+  const ActionName* found = ActionOf(action, index);
+  return found ? found->name : nullptr;
+}
+
+const gchar* ActionDescription(AtkAction* action, gint index) {
+  const ActionName* found = ActionOf(action, index);
+  return found ? found->description : nullptr;
+}
+
+// Refused, as the mouse would find nothing there, when the control is not shown or takes no input.
+gboolean DoAction(AtkAction* action, gint index) {
+  const ActionName* found = ActionOf(action, index);
+  const AccessibleObject& object = *AsAccessible(action);
+  Window* window = LiveWindow(object);
+  const Control* control = LiveControl(object);
+  if (found == nullptr || window == nullptr || control == nullptr || !control->visible || !control->enabled)
+    return FALSE;
+  if (object.kind == ObjectKind::Cell && !ViewCell(*window, control->number).showing) return FALSE;
+  InputClickCentre(*window, *control, 1);
+  if (found->clicks == 2) InputClickCentre(*window, *control, 2);
+  NoteInputHanded();
+  return TRUE;
+}
+
+void InitActions(AtkActionIface* iface) {
+  iface->do_action = DoAction;
+  iface->get_n_actions = ActionCount;
+  iface->get_name = ActionNameOf;
+  iface->get_description = ActionDescription;
+}
+
+const Control* SpinOf(AtkValue* value) {
+  const Control* control = LiveControl(*AsAccessible(value));
+  return control != nullptr && control->kind == ControlKind::Spin ? control : nullptr;
+}
+
+struct SpinNumbers {
+  double current = 0, low = 0, high = 0, step = 0;
+};
+SpinNumbers NumbersOf(AtkValue* value) {
+  const Control* spin = SpinOf(value);
+  if (spin == nullptr) return {};
+  return {SpinValue(*spin), spin->low, spin->high, std::fabs(spin->step)};
+}
+
+void SetDouble(GValue* value, double number) {
+  g_value_init(value, G_TYPE_DOUBLE);
+  g_value_set_double(value, number);
+}
+
+void GetCurrent(AtkValue* value, GValue* out) { SetDouble(out, NumbersOf(value).current); }
+void GetMaximum(AtkValue* value, GValue* out) { SetDouble(out, NumbersOf(value).high); }
+void GetMinimum(AtkValue* value, GValue* out) { SetDouble(out, NumbersOf(value).low); }
+void GetMinimumIncrement(AtkValue* value, GValue* out) { SetDouble(out, NumbersOf(value).step); }
+
+void GetValueAndText(AtkValue* value, gdouble* current, gchar** text) {
+  const SpinNumbers numbers = NumbersOf(value);
+  if (current != nullptr) *current = numbers.current;
+  // The number says it all; and the bridge drops a text handed out here without freeing it.
+  if (text != nullptr) *text = nullptr;
+}
+
+AtkRange* GetRange(AtkValue* value) {
+  const SpinNumbers numbers = NumbersOf(value);
+  return atk_range_new(numbers.low, numbers.high, nullptr);
+}
+
+gdouble GetIncrement(AtkValue* value) { return NumbersOf(value).step; }
+
+// As a person types the number into the spin and accepts it.
+bool TypeValue(AtkValue* value, double number) {
+  const AccessibleObject& object = *AsAccessible(value);
+  Window* window = LiveWindow(object);
+  const Control* spin = SpinOf(value);
+  if (window == nullptr || spin == nullptr || !spin->visible || !spin->enabled || !std::isfinite(number) ||
+      number < 0 || number > 1e9)
+    return false;
+  InputTypeIntoSpin(*window, spin->number, std::to_string(std::lround(number)));
+  NoteInputHanded();
+  return true;
+}
+
+void SetValue(AtkValue* value, gdouble number) { TypeValue(value, number); }
+
+gboolean SetCurrentValue(AtkValue* value, const GValue* number) {
+  if (!G_VALUE_HOLDS_DOUBLE(number)) return FALSE;
+  return TypeValue(value, g_value_get_double(number)) ? TRUE : FALSE;
+}
+
+AtkObject* CellAt(AtkTable* table, gint row, gint column) {
+  const AccessibleObject& object = *AsAccessible(table);
+  TrackedWindow* tracked = FindTracked(object.window);
+  if (tracked == nullptr || row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return nullptr;
+  return CellObject(*tracked, object.part, row * kGridColumns + column);
+}
+
+AtkObject* RefAt(AtkTable* table, gint row, gint column) {
+  AtkObject* cell = CellAt(table, row, column);
+  return cell ? ATK_OBJECT(g_object_ref(cell)) : nullptr;
+}
+
+gint IndexAt(AtkTable*, gint row, gint column) {
+  if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return -1;
+  return row * kGridColumns + column;
+}
+
+gint ColumnAtIndex(AtkTable*, gint index) {
+  return index < 0 || index >= kGridRows * kGridColumns ? -1 : index % kGridColumns;
+}
+gint RowAtIndex(AtkTable*, gint index) {
+  return index < 0 || index >= kGridRows * kGridColumns ? -1 : index / kGridColumns;
+}
+gint RowCount(AtkTable*) { return kGridRows; }
+gint ColumnCount(AtkTable*) { return kGridColumns; }
+
+gboolean IsSelected(AtkTable* table, gint row, gint column) {
+  AtkObject* cell = CellAt(table, row, column);
+  const Window* window = LiveWindow(*AsAccessible(table));
+  if (cell == nullptr || window == nullptr) return FALSE;
+  const CellView view = ViewCell(*window, AsAccessible(cell)->part.control);
+  return view.showing && view.selected;
+}
+
+}  // namespace
+
+void InitWindowSignals(AtkWindowIface*) {}
+void InitButtonAction(AtkActionIface* iface) { InitActions(iface); }
+void InitCellAction(AtkActionIface* iface) { InitActions(iface); }
+
+void InitSpinValue(AtkValueIface* iface) {
+  iface->get_current_value = GetCurrent;
+  iface->get_maximum_value = GetMaximum;
+  iface->get_minimum_value = GetMinimum;
+  iface->get_minimum_increment = GetMinimumIncrement;
+  iface->set_current_value = SetCurrentValue;
+  iface->get_value_and_text = GetValueAndText;
+  iface->get_range = GetRange;
+  iface->get_increment = GetIncrement;
+  iface->set_value = SetValue;
+}
+
+void InitGridTable(AtkTableIface* iface) {
+  iface->ref_at = RefAt;
+  iface->get_index_at = IndexAt;
+  iface->get_column_at_index = ColumnAtIndex;
+  iface->get_row_at_index = RowAtIndex;
+  iface->get_n_rows = RowCount;
+  iface->get_n_columns = ColumnCount;
+  iface->is_selected = IsSelected;
+}
+
+}  // namespace cwrun

@@ -1,0 +1,224 @@
+#include "runtime/accessibility/module/accessible_parts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/base/code_page.h"
+#include "runtime/services/dates.h"
+#include "runtime/services/pictures.h"
+
+namespace cwrun {
+namespace {
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string Readable(const std::string& text) { return Cp1252ToUtf8(Trimmed(text)); }
+
+bool SameBox(const Control& a, const Control& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The bound text under a cell region that shows its day number.
+const Control* DayTextOf(const Window& window, const Control& region) {
+  for (const Control& control : window.controls) {
+    if (&control == &region) break;
+    if (control.kind == ControlKind::BoundText && SameBox(control, region)) return &control;
+  }
+  return nullptr;
+}
+
+bool IsDayText(const Window& window, const Control& control) {
+  if (control.kind != ControlKind::BoundText) return false;
+  for (const Control& region : window.controls)
+    if (region.kind == ControlKind::Region && SameBox(control, region)) return true;
+  return false;
+}
+
+int32_t NumberIn(const Control& control) {
+  int32_t value = 0;
+  if (control.binding && control.binding->type == VariableType::Number && control.binding->address != nullptr)
+    std::memcpy(&value, control.binding->address, sizeof value);
+  return value;
+}
+
+bool ShowsDate(const Control& control) {
+  return control.kind == ControlKind::BoundText && control.binding &&
+         control.binding->type == VariableType::Number && KindOfPicture(control.picture) == PictureKind::Date;
+}
+
+const Control* BoundDate(const Window& window) {
+  for (const Control& control : window.controls)
+    if (ShowsDate(control)) return &control;
+  return nullptr;
+}
+
+// The month spin is the one whose range is a month's (with the carries 0 and 13).
+bool IsMonthSpin(const Control& spin) { return spin.low >= 0 && spin.high <= 13; }
+
+struct ShownMonth {
+  int32_t year = 0, month = 0;
+};
+std::optional<ShownMonth> ShownMonthOf(const Window& window) {
+  const Control *year = nullptr, *month = nullptr;
+  for (const Control& control : window.controls) {
+    if (control.kind != ControlKind::Spin || !control.binding) continue;
+    (IsMonthSpin(control) ? month : year) = &control;
+  }
+  if (year == nullptr || month == nullptr) return std::nullopt;
+  return ShownMonth{NumberIn(*year), NumberIn(*month)};
+}
+
+// The constant text just before a spin in chain order is its label.
+std::string SpinLabel(const Window& window, const Control& spin) {
+  std::string label;
+  for (const Control& control : window.controls) {
+    if (&control == &spin) break;
+    if (control.kind == ControlKind::Text) label = control.text;
+  }
+  return Readable(label);
+}
+
+int DayNumber(const std::string& shown) {
+  const std::string digits = Trimmed(shown);
+  if (digits.empty() || digits.size() > 2) return 0;
+  int day = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    day = day * 10 + (c - '0');
+  }
+  return day;
+}
+
+// A visible ellipse over the cell marks the selection where no date is bound.
+bool UnderVisibleEllipse(const Window& window, const Control& region) {
+  const double x = region.x + region.width / 2.0, y = region.y + region.height / 2.0;
+  for (const Control& control : window.controls)
+    if (control.kind == ControlKind::Ellipse && control.visible && x >= control.x &&
+        x < control.x + control.width && y >= control.y && y < control.y + control.height)
+      return true;
+  return false;
+}
+
+CellView ViewCellOf(const Window& window, const Control& region, const Control* boundDate,
+                    const std::optional<ShownMonth>& month) {
+  CellView cell;
+  const Control* dayText = DayTextOf(window, region);
+  if (dayText == nullptr || !month) return cell;
+  const int day = DayNumber(ShownText(*dayText));
+  if (!region.visible || !region.enabled || !dayText->visible || day < 1 ||
+      day > DaysInMonth(month->year, month->month))
+    return cell;
+  cell.showing = true;
+  cell.date = MakeDate(month->month, day, month->year);
+  cell.selected = boundDate ? NumberIn(*boundDate) == cell.date : UnderVisibleEllipse(window, region);
+  cell.today = cell.date == TodayDate();
+  cell.marked = region.markColour != kNoColour;
+  return cell;
+}
+
+// The grid is named by the caption above it: the last bound text before it
+// that is not a day number.
+std::string GridName(const Window& window, const Control& firstCell) {
+  std::string caption;
+  for (const Control& control : window.controls) {
+    if (&control == &firstCell) break;
+    if (control.kind == ControlKind::BoundText && !IsDayText(window, control) && !ShowsDate(control))
+      caption = ShownText(control);
+  }
+  return Readable(caption);
+}
+
+}  // namespace
+
+std::vector<Part> AccessibleParts(const Window& window) {
+  std::vector<Part> parts;
+  bool gridPlaced = false;
+  const std::vector<ControlNumber> cells = GridCells(window);
+  for (const Control& control : window.controls) {
+    switch (control.kind) {
+      case ControlKind::BoundText:
+        if (!IsDayText(window, control)) parts.push_back({PartRole::Label, control.number});
+        break;
+      case ControlKind::Spin:
+        parts.push_back({PartRole::Spin, control.number});
+        break;
+      case ControlKind::Button:
+        parts.push_back({PartRole::Button, control.number});
+        break;
+      case ControlKind::Region:
+        if (!gridPlaced && !cells.empty()) parts.push_back({PartRole::Grid, cells.front()});
+        gridPlaced = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!window.statusZones.empty()) parts.push_back({PartRole::StatusBar, 0});
+  return parts;
+}
+
+std::string WindowName(const Window& window) {
+  if (window.title && !Trimmed(*window.title).empty()) return Readable(*window.title);
+  if (const Control* date = BoundDate(window)) return Readable(ShownText(*date));
+  return {};
+}
+
+std::string PartName(const Window& window, const Part& part) {
+  if (part.role == PartRole::StatusBar) return Readable(window.status);
+  const Control* control = FindControl(window, part.control);
+  if (control == nullptr) return {};
+  switch (part.role) {
+    case PartRole::Spin:
+      return SpinLabel(window, *control);
+    case PartRole::Grid:
+      return GridName(window, *control);
+    default:
+      return Readable(ShownText(*control));
+  }
+}
+
+bool PartShowing(const Window& window, const Part& part) {
+  if (part.role == PartRole::StatusBar) return true;
+  const Control* control = FindControl(window, part.control);
+  return control != nullptr && control->visible;
+}
+
+std::vector<ControlNumber> GridCells(const Window& window) {
+  std::vector<ControlNumber> cells;
+  for (const Control& control : window.controls)
+    if (control.kind == ControlKind::Region && DayTextOf(window, control) != nullptr) cells.push_back(control.number);
+  if (cells.size() != static_cast<size_t>(kGridRows * kGridColumns)) cells.clear();
+  return cells;
+}
+
+CellView ViewCell(const Window& window, ControlNumber region) {
+  const Control* control = FindControl(window, region);
+  if (control == nullptr || control->kind != ControlKind::Region) return {};
+  return ViewCellOf(window, *control, BoundDate(window), ShownMonthOf(window));
+}
+
+std::string CellName(const CellView& cell) { return cell.showing ? FormatDate(cell.date, "D4") : std::string(); }
+
+std::string CellDescription(const CellView& cell) {
+  if (cell.today && cell.marked) return "today, marked";
+  if (cell.today) return "today";
+  if (cell.marked) return "marked";
+  return {};
+}
+
+ControlNumber SelectedCell(const Window& window) {
+  const Control* boundDate = BoundDate(window);
+  const std::optional<ShownMonth> month = ShownMonthOf(window);
+  for (const ControlNumber number : GridCells(window))
+    if (const Control* region = FindControl(window, number))
+      if (ViewCellOf(window, *region, boundDate, month).selected) return number;
+  return 0;
+}
+
+double SpinValue(const Control& spin) { return NumberIn(spin); }
+
+}  // namespace cwrun

@@ -1,0 +1,54 @@
+#pragma once
+// How a screen reader meets a window: its parts, their names and the month
+// grid's cells, read from the live window model each time they are asked for.
+// Nothing here is kept between calls, so nothing can go stale.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/windows/window_model.h"
+
+namespace cwrun {
+
+enum class PartRole { Label, Spin, Button, Grid, StatusBar };
+
+// A part names one control; the grid names its first cell region, the status bar 0.
+struct Part {
+  PartRole role = PartRole::Label;
+  ControlNumber control = 0;
+  friend bool operator==(const Part&, const Part&) = default;
+};
+
+inline constexpr int kGridRows = 6;
+inline constexpr int kGridColumns = 7;
+
+// In chain order: the bound texts that are not day numbers (labels), spins,
+// the grid where its first cell lies, buttons, then the status bar.
+std::vector<Part> AccessibleParts(const Window& window);
+
+// The title, else the text of a bound date (an untitled window is named by
+// the date it shows), UTF-8.
+std::string WindowName(const Window& window);
+std::string PartName(const Window& window, const Part& part);
+bool PartShowing(const Window& window, const Part& part);
+
+// The cell regions in chain order, row by row: empty unless they fill the grid.
+std::vector<ControlNumber> GridCells(const Window& window);
+
+struct CellView {
+  bool showing = false;  // it shows a day of the shown month
+  StandardDate date = 0;
+  bool selected = false;  // the date being chosen
+  bool today = false;
+  bool marked = false;
+};
+CellView ViewCell(const Window& window, ControlNumber region);
+std::string CellName(const CellView& cell);         // "December 22, 2026"; empty when not showing
+std::string CellDescription(const CellView& cell);  // "today", "marked", both or empty
+// The region of the cell that holds the date being chosen, 0 when none shows.
+ControlNumber SelectedCell(const Window& window);
+
+// A spin's value as its variable holds it.
+double SpinValue(const Control& spin);
+
+}  // namespace cwrun

@@ -1,0 +1,205 @@
+// The accessible reading of a window, on a small hand-made month window: two
+// spins after their labels, a caption, 42 cells over their day numbers, a
+// selection marker and a status bar.
+#include "runtime/accessibility/module/accessible_parts.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/accessibility/accessibility_switch.h"
+#include "runtime/services/dates.h"
+#include "tests/support/scoped_environment.h"
+
+namespace cwrun {
+namespace {
+
+constexpr ControlNumber kCaption = 1, kYear = 3, kMonth = 5, kMarker = 7, kFirstDayText = 8, kFirstCell = 51,
+                        kOk = 94;
+
+Control Make(ControlKind kind, ControlNumber number) {
+  Control control;
+  control.kind = kind;
+  control.number = number;
+  return control;
+}
+
+Control Shown(ControlNumber number, std::string shown) {  // a bound text as of its last refresh
+  Control control = Make(ControlKind::BoundText, number);
+  control.binding = BoundVariable{VariableType::Text, 20, nullptr};
+  control.shown = std::move(shown);
+  return control;
+}
+
+Control Labelled(ControlKind kind, std::string text) {
+  Control control = Make(kind, 0);
+  control.text = std::move(text);
+  return control;
+}
+
+struct MonthWindow {
+  int32_t year = 2026, month = 12;
+  StandardDate chosen = 0;
+  Window window;
+
+  // December 2026 begins on a Tuesday: cells 3..33 hold days 1..31.
+  MonthWindow() {
+    window.reference = 1;
+    window.title = "Calendar";
+    window.statusZones = {-1};
+    window.status = "December 22, 2026";
+    Add(Shown(kCaption, "December, 2026"));
+    Add(Labelled(ControlKind::Text, "Year"));
+    Add(Spin(kYear, year, 1802, 2099));
+    Add(Labelled(ControlKind::Text, "Month"));
+    Add(Spin(kMonth, month, 0, 13));
+    Control marker = Make(ControlKind::Ellipse, kMarker);
+    marker.visible = false;
+    marker.width = marker.height = 10;
+    Add(marker);
+    for (int cell = 0; cell < 42; ++cell) {
+      const int day = cell - 1;
+      Control text = Shown(static_cast<ControlNumber>(kFirstDayText + cell), day >= 1 && day <= 31 ? std::to_string(day) : "  ");
+      Place(text, cell);
+      Add(text);
+    }
+    for (int cell = 0; cell < 42; ++cell) {
+      Control region = Make(ControlKind::Region, static_cast<ControlNumber>(kFirstCell + cell));
+      Place(region, cell);
+      Add(region);
+    }
+    Control ok = Labelled(ControlKind::Button, "OK");
+    ok.number = kOk;
+    Add(ok);
+  }
+  static void Place(Control& control, int cell) {
+    control.x = 3 + 12 * (cell % 7);
+    control.y = 19 + 10 * (cell / 7);
+    control.width = control.height = 8;
+  }
+  static Control Spin(ControlNumber number, int32_t& value, double low, double high) {
+    Control spin = Make(ControlKind::Spin, number);
+    spin.low = low;
+    spin.high = high;
+    spin.step = -1;
+    spin.binding = Bind(value);
+    return spin;
+  }
+  void Add(Control control) {
+    window.controls.push_back(std::move(control));
+    IndexControls(window);
+  }
+  void SelectWithMarker(int cell) {
+    Control& marker = *FindControl(window, kMarker);
+    marker.visible = true;
+    marker.x = 3 + 12 * (cell % 7) - 1;
+    marker.y = 19 + 10 * (cell / 7) - 1;
+  }
+  // As the regional window does: an untitled window with the chosen date bound.
+  void BindChosenDate(StandardDate date) {
+    chosen = date;
+    window.title.reset();
+    Control dateText = Shown(2, "2026-12-05");
+    dateText.picture = "@d9-";
+    dateText.binding = Bind(chosen);
+    window.controls.insert(window.controls.begin() + 1, dateText);
+    IndexControls(window);
+  }
+  ControlNumber CellOfDay(int day) const { return static_cast<ControlNumber>(kFirstCell + day + 1); }
+};
+
+TEST(AccessibleParts, TheWindowReadsAsCaptionSpinsGridButtonAndStatusBar) {
+  MonthWindow month;
+  const std::vector<Part> expected{{PartRole::Label, kCaption}, {PartRole::Spin, kYear}, {PartRole::Spin, kMonth},
+                                   {PartRole::Grid, kFirstCell}, {PartRole::Button, kOk}, {PartRole::StatusBar, 0}};
+  EXPECT_EQ(AccessibleParts(month.window), expected);
+  const std::vector<std::pair<Part, std::string>> names{
+      {{PartRole::Label, kCaption}, "December, 2026"}, {{PartRole::Spin, kYear}, "Year"},
+      {{PartRole::Spin, kMonth}, "Month"},             {{PartRole::Grid, kFirstCell}, "December, 2026"},
+      {{PartRole::Button, kOk}, "OK"},                 {{PartRole::StatusBar, 0}, "December 22, 2026"}};
+  for (const auto& [part, name] : names) EXPECT_EQ(PartName(month.window, part), name) << part.control;
+  EXPECT_EQ(WindowName(month.window), "Calendar");
+  EXPECT_EQ(SpinValue(*FindControl(month.window, kYear)), 2026);
+}
+
+TEST(AccessibleParts, CellsAreNamedByTheirDatesAndOnlyTheMonthsDaysShow) {
+  MonthWindow month;
+  ScopedEnvironment today("VELDRIN_TODAY", "2026-12-22");
+  FindControl(month.window, month.CellOfDay(3))->markColour = 0xFF;
+  month.SelectWithMarker(12 + 1);
+  ASSERT_EQ(GridCells(month.window).size(), 42u);
+  struct Case {
+    int cell;  // 0..41
+    std::string name, description;
+    bool selected;
+  };
+  const Case cases[] = {
+      {0, "", "", false},
+      {2, "December 1, 2026", "", false},
+      {4, "December 3, 2026", "marked", false},
+      {13, "December 12, 2026", "", true},
+      {23, "December 22, 2026", "today", false},
+      {32, "December 31, 2026", "", false},
+      {41, "", "", false},
+  };
+  for (const Case& c : cases) {
+    const CellView cell = ViewCell(month.window, static_cast<ControlNumber>(kFirstCell + c.cell));
+    EXPECT_EQ(CellName(cell), c.name) << c.cell;
+    EXPECT_EQ(CellDescription(cell), c.description) << c.cell;
+    EXPECT_EQ(cell.selected, c.selected) << c.cell;
+  }
+  EXPECT_EQ(SelectedCell(month.window), month.CellOfDay(12));
+}
+
+TEST(AccessibleParts, ADisabledOrHiddenCellDoesNotShowItsDay) {
+  MonthWindow month;
+  FindControl(month.window, month.CellOfDay(5))->enabled = false;
+  FindControl(month.window, static_cast<ControlNumber>(kFirstDayText + 6 + 1))->visible = false;
+  EXPECT_FALSE(ViewCell(month.window, month.CellOfDay(5)).showing);
+  EXPECT_FALSE(ViewCell(month.window, month.CellOfDay(6)).showing);
+  EXPECT_TRUE(ViewCell(month.window, month.CellOfDay(7)).showing);
+}
+
+TEST(AccessibleParts, TheCellsFollowTheSpinsAsTheyChange) {
+  MonthWindow month;
+  month.year = 2027;
+  EXPECT_EQ(CellName(ViewCell(month.window, month.CellOfDay(9))), "December 9, 2027");
+  month.month = 2;  // February has no 29th in 2027
+  EXPECT_FALSE(ViewCell(month.window, month.CellOfDay(29)).showing);
+}
+
+TEST(AccessibleParts, ABoundDateNamesAnUntitledWindowAndSelectsItsCell) {
+  MonthWindow month;
+  month.BindChosenDate(MakeDate(12, 5, 2026));
+  month.SelectWithMarker(20);  // a marker does not decide where a date is bound
+  EXPECT_EQ(WindowName(month.window), "2026-12-05");
+  EXPECT_EQ(SelectedCell(month.window), month.CellOfDay(5));
+  // The date text is a label, not the grid's caption.
+  EXPECT_EQ(PartName(month.window, {PartRole::Grid, kFirstCell}), "December, 2026");
+}
+
+TEST(AccessibleParts, WithoutFortyTwoCellsThereIsNoGrid) {
+  MonthWindow month;
+  month.window.controls.pop_back();  // OK
+  month.window.controls.pop_back();  // the last cell
+  IndexControls(month.window);
+  EXPECT_TRUE(GridCells(month.window).empty());
+  for (const Part& part : AccessibleParts(month.window)) EXPECT_NE(part.role, PartRole::Grid);
+}
+
+TEST(AccessibilitySwitch, TheVariableForcesForbidsOrLeavesItToTheBus) {
+  const std::pair<const char*, AccessibilityChoice> cases[] = {
+      {"1", AccessibilityChoice::Forced},  {"0", AccessibilityChoice::Forbidden},
+      {nullptr, AccessibilityChoice::AskBus}, {"", AccessibilityChoice::AskBus},
+      {"yes", AccessibilityChoice::AskBus}, {"10", AccessibilityChoice::AskBus},
+  };
+  for (const auto& [value, choice] : cases) EXPECT_EQ(ReadAccessibilitySwitch(value), choice) << (value ? value : "unset");
+}
+
+TEST(AccessibilitySwitch, NoBusToAskMeansOff) {
+  for (const char* address : {"", "disabled:", "unix:path=/nonexistent/veldrin-test-bus", "nonsense"})
+    EXPECT_FALSE(SessionBusSaysAccessible(address, 100)) << address;
+  ScopedEnvironment forbidden(kAccessibilityVariable, "0");
+  EXPECT_FALSE(AccessibilityWanted());
+}
+
+}  // namespace
+}  // namespace cwrun

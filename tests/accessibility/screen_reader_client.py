@@ -1,0 +1,367 @@
+"""The dialogs as a screen reader meets them: each runs on a private X server
+with accessibility forced on, and a real AT-SPI client (pyatspi) reads the
+tree, presses cells and buttons through Action, sets spins through Value and
+listens for the events. Run inside its own session bus (dbus-run-session).
+
+usage: screen_reader_client.py VELDRIN_COMMAND [unittest arguments]
+"""
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import pyatspi
+from gi.repository import GLib
+
+COMMAND = None
+TIMEOUT = 30.0
+CELLS = 42
+
+
+def pump(seconds, until=lambda: False):
+    """Serves the client's events for a while, or until the condition holds."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        if until():
+            return True
+        time.sleep(0.01)
+    return until()
+
+
+def states(accessible):
+    return set(accessible.getState().getStates())
+
+
+def find(root, role, name=None):
+    """The first object below root with the role (and name), depth first."""
+    for child in root:
+        if child is None:
+            continue
+        if child.getRoleName() == role and (name is None or child.name == name):
+            return child
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def cells_of(window):
+    table = find(window, "table")
+    return table, [table.getChildAtIndex(i) for i in range(table.childCount)]
+
+
+class XServer:
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class Dialog:
+    """One run of the command, and its application as the bus shows it."""
+
+    def __init__(self, display, arguments, accessibility="1", extra_env=None):
+        env = dict(os.environ, DISPLAY=display, VELDRIN_TODAY="2026-12-22", LC_ALL="C.UTF-8",
+                   VELDRIN_INI="/nonexistent/veldrin-test.ini", VELDRIN_ACCESSIBILITY=accessibility)
+        env.update(extra_env or {})
+        self.process = subprocess.Popen([COMMAND] + arguments, env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.application = None
+
+    def wait_for_window(self):
+        """The application's dialog once the bus shows it with its grid filled."""
+        def ready():
+            if self.process.poll() is not None:
+                raise AssertionError("the dialog ended early: " + self.process.stderr.read())
+            for application in pyatspi.Registry.getDesktop(0):
+                if application is None or application.get_process_id() != self.process.pid:
+                    continue
+                if application.childCount == 1:
+                    window = application.getChildAtIndex(0)
+                    table = find(window, "table")
+                    if table is not None and any(c.name for c in cells_of(window)[1]):
+                        self.application = application
+                        return True
+            return False
+        if not pump(TIMEOUT, ready):
+            raise AssertionError("the dialog did not appear on the accessibility bus")
+        return self.application.getChildAtIndex(0)
+
+    def finish(self):
+        """Its exit status and what it printed, once it has ended."""
+        try:
+            out, err = self.process.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            out, err = self.process.communicate()
+            raise AssertionError("the dialog did not end: " + err)
+        return self.process.returncode, out, err
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+class Events:
+    """Collects the bus's events of the kinds named, as (type, source name, detail1)."""
+
+    def __init__(self, *kinds):
+        self.seen = []
+        self.kinds = kinds
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+        # The registry tells the application of a new listener in its own time.
+        pump(1.0)
+
+    def hear(self, event):
+        try:
+            name = event.source.name
+        except Exception:
+            name = None
+        self.seen.append((event.type, name, event.detail1))
+
+    def wait_for(self, kind, name, detail1=None):
+        def heard():
+            return any(t.startswith(kind) and n == name and (detail1 is None or d == detail1)
+                       for t, n, d in self.seen)
+        return pump(TIMEOUT, heard)
+
+    def close(self):
+        for kind in self.kinds:
+            pyatspi.Registry.deregisterEventListener(self.hear, kind)
+
+
+class DialogTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = XServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def open(self, arguments, **options):
+        dialog = Dialog(self.server.display, arguments, **options)
+        self.addCleanup(dialog.kill)
+        return dialog, dialog.wait_for_window()
+
+    def assertChose(self, dialog, date):
+        status, out, err = dialog.finish()
+        self.assertEqual((status, out), (0, date + "\n"), err)
+
+    def assertCells(self, window, month_name, year, days, selected_day):
+        """42 cells; the month's days named by their dates, the others not showing."""
+        table, cells = cells_of(window)
+        self.assertEqual(len(cells), CELLS)
+        table_interface = table.queryTable()
+        self.assertEqual((table_interface.nRows, table_interface.nColumns), (6, 7))
+        showing = [c for c in cells if pyatspi.STATE_SHOWING in states(c)]
+        self.assertEqual([c.name for c in showing],
+                         ["%s %d, %d" % (month_name, d, year) for d in range(1, days + 1)])
+        self.assertTrue(all(c.name == "" for c in cells if c not in showing))
+        selected = [c.name for c in cells if pyatspi.STATE_SELECTED in states(c)]
+        self.assertEqual(selected, ["%s %d, %d" % (month_name, selected_day, year)])
+        return cells
+
+    def cell(self, window, name):
+        found = [c for c in cells_of(window)[1] if c.name == name]
+        self.assertEqual(len(found), 1, name)
+        return found[0]
+
+
+class CalendarTree(DialogTest):
+    def test_the_tree_has_the_window_its_parts_and_named_cells(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22", "--title", "Pick a day", "--marks", "  +"])
+        self.assertEqual(dialog.application.name, "veldrin")
+        self.assertEqual((window.getRoleName(), window.name), ("dialog", "Pick a day"))
+        self.assertEqual(find(window, "label").name, "December, 2026")
+        spins = {s.name: s.queryValue() for s in window if s.getRoleName() == "spin button"}
+        self.assertEqual({n: (v.currentValue, v.minimumValue, v.maximumValue, v.minimumIncrement)
+                          for n, v in spins.items()},
+                         {"Year": (2026, 1802, 2099, 1), "Month": (12, 0, 13, 1)})
+        buttons = [b for b in window if b.getRoleName() == "push button"]
+        self.assertEqual([(b.name, b.queryAction().getName(0)) for b in buttons], [("OK", "click"), ("Today", "click")])
+        self.assertEqual(find(window, "status bar").name, "December 22, 2026")
+        cells = self.assertCells(window, "December", 2026, 31, 22)
+        described = {c.name: c.description for c in cells if c.description}
+        self.assertEqual(described, {"December 22, 2026": "today", "December 3, 2026": "marked"})
+        cell = self.cell(window, "December 3, 2026").queryAction()
+        self.assertEqual([cell.getName(i) for i in range(cell.nActions)], ["click", "activate"])
+
+    def test_pressing_ok_through_action_chooses_the_selected_day(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
+
+class CalendarChoosing(DialogTest):
+    def test_a_click_selects_a_day_and_activate_chooses_one(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        events = Events("object:state-changed:selected", "object:property-change:accessible-name")
+        self.addCleanup(events.close)
+        self.cell(window, "December 9, 2026").queryAction().doAction(0)
+        self.assertTrue(events.wait_for("object:state-changed:selected", "December 9, 2026", 1), events.seen)
+        self.assertTrue(events.wait_for("object:property-change:accessible-name", "December 9, 2026"), events.seen)
+        self.assertCells(window, "December", 2026, 31, 9)
+        self.cell(window, "December 24, 2026").queryAction().doAction(1)
+        self.assertChose(dialog, "2026-12-24")
+
+    def test_a_year_set_through_value_shows_that_year_and_ok_returns_it(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        events = Events("object:property-change:accessible-value")
+        self.addCleanup(events.close)
+        year = find(window, "spin button", "Year")
+        year.queryValue().currentValue = 2027
+        self.assertTrue(events.wait_for("object:property-change:accessible-value", "Year"), events.seen)
+        self.assertEqual(year.queryValue().currentValue, 2027)
+        self.assertCells(window, "December", 2027, 31, 22)
+        self.assertEqual(find(window, "label").name, "December, 2027")
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2027-12-22")
+
+    def test_right_in_the_window_announces_the_next_day(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        events = Events("object:state-changed:selected", "object:state-changed:focused")
+        self.addCleanup(events.close)
+        keys = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
+                               "windowfocus", "--sync", "key", "--delay", "50", "Right", "Tab"],
+                              env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(keys.returncode, 0)
+        self.assertTrue(events.wait_for("object:state-changed:selected", "December 23, 2026", 1), events.seen)
+        self.assertTrue(events.wait_for("object:state-changed:focused", "Month", 1), events.seen)
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-23")
+
+
+class RegionalDialog(DialogTest):
+    def test_the_tree_has_the_date_as_window_name_and_only_the_months_days(self):
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        labels = [c.name for c in window if c.getRoleName() == "label"]
+        self.assertEqual(labels[0], "December")
+        self.assertEqual(window.getRoleName(), "dialog")
+        self.assertIn("2026", window.name)
+        self.assertEqual(labels[1], window.name)
+        spins = {s.name: s.queryValue().currentValue for s in window if s.getRoleName() == "spin button"}
+        self.assertEqual(spins, {"Year": 2026, "Month": 12})
+        self.assertEqual([b.name for b in window if b.getRoleName() == "push button"], ["Close", "Select"])
+        cells = self.assertCells(window, "December", 2026, 31, 22)
+        self.assertEqual({c.name: c.description for c in cells if c.description}, {"December 22, 2026": "today"})
+
+    def test_a_month_set_through_value_then_a_click_and_select_choose_that_day(self):
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        find(window, "spin button", "Month").queryValue().currentValue = 11
+        pump(TIMEOUT, lambda: self.cell_names(window).count("November 5, 2026") == 1)
+        self.cell(window, "November 5, 2026").queryAction().doAction(0)
+        pump(TIMEOUT, lambda: "5" in window.name.replace("05", "5").split("/")[:2] or "05" in window.name)
+        self.assertCells(window, "November", 2026, 30, 5)
+        find(window, "push button", "Select").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-11-05")
+
+    def test_activate_on_a_cell_chooses_it_and_close_returns_the_start(self):
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        self.cell(window, "December 30, 2026").queryAction().doAction(1)
+        self.assertChose(dialog, "2026-12-30")
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        self.cell(window, "December 30, 2026").queryAction().doAction(0)
+        find(window, "push button", "Close").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
+    def cell_names(self, window):
+        return [c.name for c in cells_of(window)[1]]
+
+
+class Refused(DialogTest):
+    def test_actions_on_cells_that_show_no_day_are_refused(self):
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        blank = [c for c in cells_of(window)[1] if pyatspi.STATE_SHOWING not in states(c)]
+        self.assertTrue(blank)
+        # The bus answers before the action runs, so what counts is that nothing changed.
+        blank[0].queryAction().doAction(1)
+        pump(0.5)
+        self.assertCells(window, "December", 2026, 31, 22)
+        find(window, "push button", "Select").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
+
+ACCESSIBILITY_LIBRARIES = ("libcwaccess", "libatk-1.0", "libatk-bridge", "libgobject")
+BUS_LIBRARY = "libdbus-1"
+
+
+def set_bus_status(enabled):
+    from gi.repository import Gio
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", enabled))),
+                  None, Gio.DBusCallFlags.NONE, 5000, None)
+
+
+class Switch(DialogTest):
+    """Accessibility loads only when wanted; otherwise nothing of it is mapped."""
+
+    def mapped_once_shown(self, accessibility, extra_env=None):
+        dialog = Dialog(self.server.display, ["calendar"], accessibility=accessibility, extra_env=extra_env)
+        self.addCleanup(dialog.kill)
+        shown = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(dialog.process.pid)],
+                               env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT,
+                               stdout=subprocess.DEVNULL)
+        self.assertEqual(shown.returncode, 0)
+        pump(0.5)
+        with open("/proc/%d/maps" % dialog.process.pid) as maps:
+            libraries = {line.split("/")[-1].strip() for line in maps if "/" in line}
+        on_bus = any(a is not None and a.get_process_id() == dialog.process.pid
+                     for a in pyatspi.Registry.getDesktop(0))
+        return dialog, libraries, on_bus
+
+    def loaded(self, libraries):
+        return sorted(l for l in libraries if l.startswith(ACCESSIBILITY_LIBRARIES))
+
+    def test_what_is_loaded_follows_the_switch_and_the_bus(self):
+        set_bus_status(False)
+        cases = [  # VELDRIN_ACCESSIBILITY, the bus's IsEnabled, whether it loads, whether the bus is asked
+            ("0", True, False, False),
+            ("", False, False, True),
+            ("", True, True, True),
+            ("1", False, True, False),
+        ]
+        for accessibility, enabled, loads, asks in cases:
+            with self.subTest(accessibility=accessibility, enabled=enabled):
+                set_bus_status(enabled)
+                dialog, libraries, on_bus = self.mapped_once_shown(accessibility)
+                self.assertEqual(on_bus, loads)
+                if loads:
+                    self.assertIn("libcwaccess.so.1.0.0", self.loaded(libraries))
+                else:
+                    self.assertEqual(self.loaded(libraries), [])
+                if not loads and not asks:
+                    self.assertFalse(any(l.startswith(BUS_LIBRARY) for l in libraries))
+                dialog.kill()
+        set_bus_status(False)
+
+    def test_without_a_session_bus_nothing_is_asked_or_loaded(self):
+        dialog, libraries, _ = self.mapped_once_shown("", {"DBUS_SESSION_BUS_ADDRESS": "disabled:"})
+        self.assertEqual(self.loaded(libraries), [])
+        self.assertFalse(any(l.startswith(BUS_LIBRARY) for l in libraries))
+
+
+if __name__ == "__main__":
+    COMMAND = sys.argv[1]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
