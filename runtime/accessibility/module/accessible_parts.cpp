@@ -109,11 +109,11 @@ CellView ViewCellOf(const Window& window, const Control& region, const Control* 
   const Control* dayText = DayTextOf(window, region);
   if (dayText == nullptr || !month) return cell;
   const int day = DayNumber(ShownText(*dayText));
-  if (!region.visible || !region.enabled || !dayText->visible || day < 1 ||
-      day > DaysInMonth(month->year, month->month))
-    return cell;
+  const StandardDate date = MakeDate(month->month, day, month->year);
+  // A day past the month's end would name its last day.
+  if (!region.visible || !region.enabled || !dayText->visible || day < 1 || DayOf(date) != day) return cell;
   cell.showing = true;
-  cell.date = MakeDate(month->month, day, month->year);
+  cell.date = date;
   cell.selected = boundDate ? NumberIn(*boundDate) == cell.date : UnderVisibleEllipse(window, region);
   cell.today = cell.date == TodayDate();
   cell.marked = region.markColour != kNoColour;
