@@ -19,9 +19,17 @@ if (cd "$build" && ctest -j "$(nproc)" "$@") >"$parallel_log" 2>&1; then
   tail -n 3 "$parallel_log"
   exit 0
 fi
-grep -E '^\s+[0-9]+ - ' "$parallel_log" | sed 's/^\s*/ctest-rerun: failed in the parallel run: /' >&2 || true
+# ctest's summary lines: "	 12 - name (Failed)".
+failed=$(sed -n -E 's/^\s+[0-9]+ - ([^ ]+) \(.*\)$/\1/p' "$parallel_log")
+if [ -z "$failed" ]; then
+  cat "$parallel_log" >&2
+  exit 1
+fi
+sed 's/^/ctest-rerun: failed in the parallel run: /' <<<"$failed" >&2
+# By name, not by number: ctest numbers the tests again when some are excluded.
+pattern="^($(sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$failed" | paste -sd '|'))\$"
 status=0
-(cd "$build" && ctest --rerun-failed --output-on-failure "$@") 2>&1 | tee "$rerun_log" || status=1
+(cd "$build" && ctest -R "$pattern" --output-on-failure "$@") 2>&1 | tee "$rerun_log" || status=1
 # ctest's progress lines: "  3/7 Test  #12: name ......   Passed    0.50 sec".
 sed -n -E 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) \.* *Passed .*/\1/p' "$rerun_log" >"$passed_on_rerun"
 while read -r name; do

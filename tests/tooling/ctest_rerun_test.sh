@@ -31,6 +31,7 @@ done <<'CASES'
 ^$;1;once.flaky
 flaky|pass;1;
 flaky|^steady\.fail$;0;
+^steady\.pass$;1;once.flaky
 CASES
 
 finish
