@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/base/resolve_symbol.h"
+
 namespace cwrun {
 namespace {
 
@@ -32,30 +34,24 @@ struct DbusCalls {
   decltype(&dbus_message_iter_get_basic) iterGetBasic = nullptr;
 };
 
-template <class Function>
-bool Look(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 bool LoadDbus(DbusCalls& calls) {
   void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
   // Kept open: libdbus does not expect to be unloaded.
-  return Look(library, "dbus_error_init", calls.errorInit) && Look(library, "dbus_error_free", calls.errorFree) &&
-         Look(library, "dbus_connection_open_private", calls.openPrivate) &&
-         Look(library, "dbus_bus_register", calls.busRegister) &&
-         Look(library, "dbus_connection_close", calls.close) &&
-         Look(library, "dbus_connection_unref", calls.connectionUnref) &&
-         Look(library, "dbus_message_new_method_call", calls.newMethodCall) &&
-         Look(library, "dbus_message_append_args", calls.appendArgs) &&
-         Look(library, "dbus_message_set_auto_start", calls.setAutoStart) &&
-         Look(library, "dbus_connection_send_with_reply_and_block", calls.sendAndWait) &&
-         Look(library, "dbus_message_unref", calls.messageUnref) &&
-         Look(library, "dbus_message_iter_init", calls.iterInit) &&
-         Look(library, "dbus_message_iter_get_arg_type", calls.iterArgType) &&
-         Look(library, "dbus_message_iter_recurse", calls.iterRecurse) &&
-         Look(library, "dbus_message_iter_get_basic", calls.iterGetBasic);
+  return ResolveSymbol(library, "dbus_error_init", calls.errorInit) && ResolveSymbol(library, "dbus_error_free", calls.errorFree) &&
+         ResolveSymbol(library, "dbus_connection_open_private", calls.openPrivate) &&
+         ResolveSymbol(library, "dbus_bus_register", calls.busRegister) &&
+         ResolveSymbol(library, "dbus_connection_close", calls.close) &&
+         ResolveSymbol(library, "dbus_connection_unref", calls.connectionUnref) &&
+         ResolveSymbol(library, "dbus_message_new_method_call", calls.newMethodCall) &&
+         ResolveSymbol(library, "dbus_message_append_args", calls.appendArgs) &&
+         ResolveSymbol(library, "dbus_message_set_auto_start", calls.setAutoStart) &&
+         ResolveSymbol(library, "dbus_connection_send_with_reply_and_block", calls.sendAndWait) &&
+         ResolveSymbol(library, "dbus_message_unref", calls.messageUnref) &&
+         ResolveSymbol(library, "dbus_message_iter_init", calls.iterInit) &&
+         ResolveSymbol(library, "dbus_message_iter_get_arg_type", calls.iterArgType) &&
+         ResolveSymbol(library, "dbus_message_iter_recurse", calls.iterRecurse) &&
+         ResolveSymbol(library, "dbus_message_iter_get_basic", calls.iterGetBasic);
 }
 
 // One boolean property of org.a11y.Status. The accessibility bus is not

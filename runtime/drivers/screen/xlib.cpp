@@ -2,30 +2,26 @@
 
 #include "runtime/drivers/screen/xlib.h"
 
+#include "runtime/base/resolve_symbol.h"
+
 namespace cwrun {
 namespace {
 
-template <typename Call>
-bool Resolve(void* library, const char* name, Call& call) {
-  call = reinterpret_cast<Call>(dlsym(library, name));
-  return call != nullptr;
-}
-
 bool ResolveAll(void* library, XlibCalls& calls) {
-  return Resolve(library, "XOpenDisplay", calls.OpenDisplay) &&
-         Resolve(library, "XCloseDisplay", calls.CloseDisplay) &&
-         Resolve(library, "XInternAtom", calls.InternAtom) &&
-         Resolve(library, "XChangeProperty", calls.ChangeProperty) &&
-         Resolve(library, "XFlush", calls.Flush) &&
-         Resolve(library, "XResourceManagerString", calls.ResourceManagerString) &&
-         Resolve(library, "XDefaultScreen", calls.DefaultScreenNumber) &&
-         Resolve(library, "XDisplayWidth", calls.ScreenWidthPixels) &&
-         Resolve(library, "XDisplayWidthMM", calls.ScreenWidthMillimetres) &&
-         Resolve(library, "XDisplayString", calls.NameOfDisplay) &&
-         Resolve(library, "XPutBackEvent", calls.PutBackEvent) &&
-         Resolve(library, "XSetErrorHandler", calls.SetErrorHandler) &&
-         Resolve(library, "XSetIOErrorHandler", calls.SetIOErrorHandler) &&
-         Resolve(library, "XSetIOErrorExitHandler", calls.SetIOErrorExitHandler);
+  return ResolveSymbol(library, "XOpenDisplay", calls.OpenDisplay) &&
+         ResolveSymbol(library, "XCloseDisplay", calls.CloseDisplay) &&
+         ResolveSymbol(library, "XInternAtom", calls.InternAtom) &&
+         ResolveSymbol(library, "XChangeProperty", calls.ChangeProperty) &&
+         ResolveSymbol(library, "XFlush", calls.Flush) &&
+         ResolveSymbol(library, "XResourceManagerString", calls.ResourceManagerString) &&
+         ResolveSymbol(library, "XDefaultScreen", calls.DefaultScreenNumber) &&
+         ResolveSymbol(library, "XDisplayWidth", calls.ScreenWidthPixels) &&
+         ResolveSymbol(library, "XDisplayWidthMM", calls.ScreenWidthMillimetres) &&
+         ResolveSymbol(library, "XDisplayString", calls.NameOfDisplay) &&
+         ResolveSymbol(library, "XPutBackEvent", calls.PutBackEvent) &&
+         ResolveSymbol(library, "XSetErrorHandler", calls.SetErrorHandler) &&
+         ResolveSymbol(library, "XSetIOErrorHandler", calls.SetIOErrorHandler) &&
+         ResolveSymbol(library, "XSetIOErrorExitHandler", calls.SetIOErrorExitHandler);
 }
 
 }  // namespace
