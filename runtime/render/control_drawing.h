@@ -8,6 +8,9 @@ namespace cwrun {
 
 constexpr uint32_t kWindowBackground = kLightGray;
 
+// Each edge rounded on its own, so neighbouring controls share a pixel edge.
+Rect PixelRectOf(const DialogUnits& units, double x, double y, double width, double height);
+
 struct DrawContext {
   Canvas& canvas;
   const Window& window;
@@ -15,7 +18,9 @@ struct DrawContext {
   double scale = 1.0;
   int line = 1;  // the width of a one-pixel line at this scale
 
-  Rect PixelRect(double x, double y, double width, double height) const;
+  Rect PixelRect(double x, double y, double width, double height) const {
+    return PixelRectOf(units, x, y, width, height);
+  }
   Rect ControlRect(const Control& control) const {
     return PixelRect(control.x, control.y, control.width, control.height);
   }

@@ -12,7 +12,7 @@ constexpr unsigned kMarkWashAlpha = 72;
 
 }  // namespace
 
-Rect DrawContext::PixelRect(double x, double y, double width, double height) const {
+Rect PixelRectOf(const DialogUnits& units, double x, double y, double width, double height) {
   const int left = PixelsOf(x, units.x), top = PixelsOf(y, units.y);
   const int right = PixelsOf(x + width, units.x), bottom = PixelsOf(y + height, units.y);
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};

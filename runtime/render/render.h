@@ -41,6 +41,13 @@ struct PixelSize {
   int width = 0, height = 0;
 };
 PixelSize RenderedSize(const Window& window);
+// Where RenderWindow draws a control and the status bar, in the window's
+// pixels; the status bar's is empty when the window has none.
+struct PixelPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PixelPlace ControlPlace(const Window& window, const Control& control);
+PixelPlace StatusBarPlace(const Window& window);
 Status WritePng(const PixelBuffer& buffer, const std::string& path);
 Status WriteSnapshot(const Window& window, const std::string& path);
 

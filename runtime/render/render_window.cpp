@@ -51,11 +51,21 @@ PixelSize RenderedSize(const Window& window) {
           std::max(1, ControlAreaHeight(window, units) + StatusBarHeight(window, RenderScale()))};
 }
 
+PixelPlace ControlPlace(const Window& window, const Control& control) {
+  const Rect rect = PixelRectOf(DialogUnitsOf(window), control.x, control.y, control.width, control.height);
+  return {rect.x, rect.y, rect.width, rect.height};
+}
+
+PixelPlace StatusBarPlace(const Window& window) {
+  const PixelSize size = RenderedSize(window);
+  const int height = StatusBarHeight(window, RenderScale());
+  return {0, size.height - height, height > 0 ? size.width : 0, height};
+}
+
 PixelBuffer RenderWindow(const Window& window) {
   const double scale = RenderScale();
   const DialogUnits units = DialogUnitsOf(window);
   const int areaHeight = ControlAreaHeight(window, units);
-  const int statusHeight = StatusBarHeight(window, scale);
   const PixelSize size = RenderedSize(window);
   PixelBuffer buffer;
   buffer.width = size.width;
@@ -70,7 +80,8 @@ PixelBuffer RenderWindow(const Window& window) {
     if (!control.visible) continue;
     if (Drawer draw = DrawerFor(control.kind)) draw(areaContext, control);
   }
-  if (statusHeight > 0) DrawStatusBar(context, {0, areaHeight, buffer.width, statusHeight});
+  if (const PixelPlace bar = StatusBarPlace(window); bar.height > 0)
+    DrawStatusBar(context, {bar.x, bar.y, bar.width, bar.height});
   return buffer;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/services/dates.h"
 #include "tests/support/scoped_environment.h"
@@ -183,6 +185,25 @@ TEST(AccessibleParts, WithoutFortyTwoCellsThereIsNoGrid) {
   IndexControls(month.window);
   EXPECT_TRUE(GridCells(month.window).empty());
   for (const Part& part : AccessibleParts(month.window)) EXPECT_NE(part.role, PartRole::Grid);
+}
+
+TEST(AccessibleParts, PartsAreWhereTheRendererDrawsThem) {
+  MonthWindow month;
+  const Window& window = month.window;
+  const PixelPlace first = ControlPlace(window, *FindControl(window, kFirstCell));
+  const PixelPlace last = ControlPlace(window, *FindControl(window, kFirstCell + 41));
+  const PixelPlace grid = PartPlace(window, {PartRole::Grid, kFirstCell});
+  EXPECT_EQ(std::tuple(grid.x, grid.y, grid.x + grid.width, grid.y + grid.height),
+            std::tuple(first.x, first.y, last.x + last.width, last.y + last.height));
+  const PixelPlace ok = PartPlace(window, {PartRole::Button, kOk});
+  const PixelPlace drawn = ControlPlace(window, *FindControl(window, kOk));
+  EXPECT_EQ(std::tuple(ok.x, ok.y, ok.width, ok.height), std::tuple(drawn.x, drawn.y, drawn.width, drawn.height));
+  const PixelSize size = RenderedSize(window);
+  const PixelPlace bar = PartPlace(window, {PartRole::StatusBar, 0});
+  EXPECT_GT(bar.height, 0);
+  EXPECT_EQ(std::tuple(bar.x, bar.width, bar.y + bar.height), std::tuple(0, size.width, size.height));
+  const PixelPlace missing = PartPlace(window, {PartRole::Button, 99});
+  EXPECT_EQ(missing.width, 0);
 }
 
 TEST(AccessibilitySwitch, TheVariableForcesForbidsOrLeavesItToTheBus) {

@@ -252,6 +252,39 @@ class CalendarChoosing(DialogTest):
         self.assertChose(dialog, "2026-12-23")
 
 
+class Places(DialogTest):
+    """Where the objects say they are is where a person's pointer finds them."""
+
+    def extents(self, accessible, coords=pyatspi.DESKTOP_COORDS):
+        box = accessible.queryComponent().getExtents(coords)
+        return box.x, box.y, box.width, box.height
+
+    def test_every_part_lies_in_the_window_and_each_cell_in_the_grid(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        wx, wy, ww, wh = self.extents(window)
+        self.assertEqual(self.extents(window, pyatspi.WINDOW_COORDS), (0, 0, ww, wh))
+        for part in window:
+            x, y, w, h = self.extents(part)
+            self.assertTrue(w > 0 and h > 0 and wx <= x and x + w <= wx + ww and wy <= y and y + h <= wy + wh,
+                            (part.name, (x, y, w, h), (wx, wy, ww, wh)))
+        table, cells = cells_of(window)
+        gx, gy, gw, gh = self.extents(table)
+        for cell in cells:
+            x, y, w, h = self.extents(cell)
+            self.assertTrue(gx <= x and x + w <= gx + gw and gy <= y and y + h <= gy + gh, cell.name)
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
+    def test_a_double_click_at_a_cells_place_on_the_screen_chooses_its_day(self):
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        x, y, w, h = self.extents(self.cell(window, "December 9, 2026"))
+        clicked = subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2),
+                                  "click", "--repeat", "2", "--delay", "80", "1"],
+                                 env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(clicked.returncode, 0)
+        self.assertChose(dialog, "2026-12-09")
+
+
 class RegionalDialog(DialogTest):
     def test_the_tree_has_the_date_as_window_name_and_only_the_months_days(self):
         dialog, window = self.open(["calendar1", "--date", "2026-12-22"])

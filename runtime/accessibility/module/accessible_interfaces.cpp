@@ -1,10 +1,13 @@
 #include "runtime/accessibility/module/accessible_interfaces.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "runtime/accessibility/module/accessible_objects.h"
 #include "runtime/accessibility/module/accessible_registry.h"
+#include "runtime/drivers/screen/screen_driver.h"
+#include "runtime/render/render.h"
 #include "runtime/windows/input.h"
 
 namespace cwrun {
@@ -158,7 +161,57 @@ gboolean IsSelected(AtkTable* table, gint row, gint column) {
   return view.showing && view.selected;
 }
 
+// Where the object is drawn, in the window's pixels.
+std::optional<PixelPlace> PlaceInWindow(const AccessibleObject& object) {
+  const Window* window = LiveWindow(object);
+  if (window == nullptr) return std::nullopt;
+  switch (object.kind) {
+    case ObjectKind::Window: {
+      const PixelSize size = RenderedSize(*window);
+      return PixelPlace{0, 0, size.width, size.height};
+    }
+    case ObjectKind::Part:
+      return PartPlace(*window, object.part);
+    case ObjectKind::Cell:
+      if (const Control* region = LiveControl(object)) return ControlPlace(*window, *region);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// -1 throughout, as ATK asks, when the place is not known: a closed window,
+// or screen coordinates of a window the screen does not show.
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+  *x = *y = *width = *height = -1;
+  const AccessibleObject& object = *AsAccessible(component);
+  const std::optional<PixelPlace> place = PlaceInWindow(object);
+  if (!place) return;
+  int offsetX = 0, offsetY = 0;
+  // A window's parent is the application, whose place is the whole display.
+  const bool onScreen = coords == ATK_XY_SCREEN || (coords == ATK_XY_PARENT && object.kind == ObjectKind::Window);
+  if (onScreen && !ScreenOriginOf(*LiveWindow(object), offsetX, offsetY)) return;
+  if (coords == ATK_XY_PARENT && object.kind == ObjectKind::Cell) {
+    const PixelPlace grid = PartPlace(*LiveWindow(object), {PartRole::Grid, 0});
+    offsetX = -grid.x;
+    offsetY = -grid.y;
+  }
+  *x = place->x + offsetX;
+  *y = place->y + offsetY;
+  *width = place->width;
+  *height = place->height;
+}
+
+AtkLayer LayerOf(AtkComponent* component) {
+  return AsAccessible(component)->kind == ObjectKind::Window ? ATK_LAYER_WINDOW : ATK_LAYER_WIDGET;
+}
+
 }  // namespace
+
+void InitComponent(AtkComponentIface* iface) {
+  iface->get_extents = GetExtents;
+  iface->get_layer = LayerOf;
+}
 
 void InitWindowSignals(AtkWindowIface*) {}
 void InitButtonAction(AtkActionIface* iface) { InitActions(iface); }

@@ -1,6 +1,6 @@
 #pragma once
 // The interfaces the subtypes add: a button's and a cell's actions, a spin's
-// value, the grid's table. Every action is input through the runtime's own
+// value, the grid's table, and where each object is on the screen. Every action is input through the runtime's own
 // input handling, as a person's click or typing is.
 #include <atk/atk.h>
 
@@ -11,5 +11,6 @@ void InitButtonAction(AtkActionIface* iface);
 void InitCellAction(AtkActionIface* iface);
 void InitSpinValue(AtkValueIface* iface);
 void InitGridTable(AtkTableIface* iface);
+void InitComponent(AtkComponentIface* iface);
 
 }  // namespace cwrun

@@ -204,14 +204,24 @@ static void cw_accessible_class_init(CwAccessibleClass* type) {
   atk->get_index_in_parent = cwrun::IndexInParent;
 }
 
-// One subtype per interface, so that each object offers only what it does.
-#define CW_SUBTYPE(TypeName, type_name, INTERFACE, InitInterface)                              \
-  using TypeName = CwAccessible;                                                               \
-  using TypeName##Class = CwAccessibleClass;                                                   \
-  G_DEFINE_TYPE_WITH_CODE(TypeName, type_name, cw_accessible_get_type(),                       \
-                          G_IMPLEMENT_INTERFACE(INTERFACE, InitInterface))                     \
-  static void type_name##_init(TypeName*) {}                                                   \
+// One subtype per kind of object, so that each offers only what it does;
+// all but the application have a place on the screen.
+#define CW_SUBTYPE(TypeName, type_name, INTERFACE, InitInterface)                                 \
+  using TypeName = CwAccessible;                                                                  \
+  using TypeName##Class = CwAccessibleClass;                                                      \
+  G_DEFINE_TYPE_WITH_CODE(TypeName, type_name, cw_accessible_get_type(),                          \
+                          G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, cwrun::InitComponent)         \
+                              G_IMPLEMENT_INTERFACE(INTERFACE, InitInterface))                    \
+  static void type_name##_init(TypeName*) {}                                                      \
   static void type_name##_class_init(TypeName##Class*) {}
+
+// Labels and the status bar: a place, nothing more.
+using CwPart = CwAccessible;
+using CwPartClass = CwAccessibleClass;
+G_DEFINE_TYPE_WITH_CODE(CwPart, cw_part, cw_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, cwrun::InitComponent))
+static void cw_part_init(CwPart*) {}
+static void cw_part_class_init(CwPartClass*) {}
 
 CW_SUBTYPE(CwWindow, cw_window, ATK_TYPE_WINDOW, cwrun::InitWindowSignals)
 CW_SUBTYPE(CwButton, cw_button, ATK_TYPE_ACTION, cwrun::InitButtonAction)
@@ -244,7 +254,7 @@ GType TypeFor(PartRole role) {
     case PartRole::Grid:
       return cw_grid_get_type();
     default:
-      return cw_accessible_get_type();
+      return cw_part_get_type();
   }
 }
 

@@ -219,6 +219,31 @@ ControlNumber SelectedCell(const Window& window) {
   return 0;
 }
 
+PixelPlace PartPlace(const Window& window, const Part& part) {
+  if (part.role == PartRole::StatusBar) return StatusBarPlace(window);
+  if (part.role != PartRole::Grid) {
+    const Control* control = FindControl(window, part.control);
+    return control != nullptr ? ControlPlace(window, *control) : PixelPlace{};
+  }
+  std::optional<PixelPlace> box;
+  for (const ControlNumber number : GridCells(window)) {
+    const Control* cell = FindControl(window, number);
+    if (cell == nullptr) continue;
+    const PixelPlace place = ControlPlace(window, *cell);
+    if (!box) {
+      box = place;
+      continue;
+    }
+    const int right = std::max(box->x + box->width, place.x + place.width);
+    const int bottom = std::max(box->y + box->height, place.y + place.height);
+    box->x = std::min(box->x, place.x);
+    box->y = std::min(box->y, place.y);
+    box->width = right - box->x;
+    box->height = bottom - box->y;
+  }
+  return box.value_or(PixelPlace{});
+}
+
 double SpinValue(const Control& spin) { return NumberIn(spin); }
 
 }  // namespace cwrun

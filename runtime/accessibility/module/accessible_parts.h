@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/render/render.h"
 #include "runtime/windows/window_model.h"
 
 namespace cwrun {
@@ -47,6 +48,10 @@ std::string CellName(const CellView& cell);         // "December 22, 2026"; empt
 std::string CellDescription(const CellView& cell);  // "today", "marked", both or empty
 // The region of the cell that holds the date being chosen, 0 when none shows.
 ControlNumber SelectedCell(const Window& window);
+
+// Where a part is drawn, in the window's pixels: a control's own place, the
+// grid's the box round its cells, the status bar's below the controls.
+PixelPlace PartPlace(const Window& window, const Part& part);
 
 // A spin's value as its variable holds it.
 double SpinValue(const Control& spin);

@@ -324,6 +324,13 @@ Result<Driver*> OpenScreenDriver() {
   return &screen.driver;
 }
 
+bool ScreenOriginOf(const Window& window, int& x, int& y) {
+  const Screen& screen = TheScreen();
+  if (screen.shown != &window || screen.sdlWindow == nullptr) return false;
+  SDL_GetWindowPosition(screen.sdlWindow, &x, &y);
+  return true;
+}
+
 double DisplayScale() {
   if (!StartVideo()) return 1.0;
   return ScaleForDesktop(ReadDesktopSettings());

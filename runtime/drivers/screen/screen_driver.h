@@ -19,6 +19,10 @@ Result<Driver*> OpenScreenDriver();
 // whole render scale, 1 when neither the desktop nor the display says.
 double DisplayScale();
 
+// Where the window's top-left pixel is on the display, while the screen shows
+// that window; false otherwise.
+bool ScreenOriginOf(const Window& window, int& x, int& y);
+
 // Once the first frame is on the screen, one line with the wall-clock time in
 // nanoseconds is written here; $VELDRIN_FIRST_FRAME_FD names a descriptor for
 // the same line. Null: no report.
