@@ -3,6 +3,7 @@
 
 #include "runtime/render/text_cache.h"
 #include "runtime/render/units.h"
+#include "runtime/windows/text_measurer.h"
 
 namespace cwrun {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 constexpr int kFallbackAverageWidth = 6;
 constexpr int kFallbackHeight = 13;
 
-// Windows averages the 52 letters, rounding to the nearest pixel.
-constexpr std::string_view kBaseAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 double gScale = 1.0;
 
@@ -23,10 +22,11 @@ void SetRenderScale(double scale) { gScale = scale > 0 && std::isfinite(scale) ?
 double RenderScale() { return gScale; }
 
 DialogUnits UnitsAtScaleOne(const Font& windowFont) {
-  const MeasuredText letters = MeasuredTextOf(windowFont, kBaseAlphabet);
+  // The mean of the letters, rounded to the nearest pixel.
+  const MeasuredText letters = MeasuredTextOf(windowFont, kAverageLetters);
   int averageWidth = kFallbackAverageWidth, height = kFallbackHeight;
   if (letters.sized && letters.width > 0) {
-    const auto count = static_cast<int>(kBaseAlphabet.size());
+    const auto count = static_cast<int>(kAverageLetters.size());
     averageWidth = std::max(1, (letters.width + count / 2) / count);
     height = std::max(1, letters.lineHeight);
   }

@@ -9,7 +9,6 @@
 namespace cwrun {
 namespace {
 
-constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int32_t kSpinArrowRoom = 8;  // dialog units beside a spin's digits
 constexpr int32_t kButtonPadding = 8;
 
@@ -23,9 +22,9 @@ TextExtent TextSize(const Font& font, const Font& windowFont, std::string_view t
 TextExtent PictureExtent(const Control& control, const Font& windowFont) {
   const size_t characters = std::max<size_t>(1, PictureWidth(control.picture));
   if (KindOfPicture(control.picture) == PictureKind::Text) {
-    const TextExtent alphabet = TextSize(control.font, windowFont, kAlphabet);
+    const TextExtent alphabet = TextSize(control.font, windowFont, kAverageLetters);
     const auto count = static_cast<int32_t>(characters);
-    const auto letters = static_cast<int32_t>(kAlphabet.size());
+    const auto letters = static_cast<int32_t>(kAverageLetters.size());
     return {(alphabet.width * count + letters - 1) / letters, alphabet.height};
   }
   return TextSize(control.font, windowFont, std::string(characters, '0'));

@@ -10,6 +10,10 @@
 
 namespace cwrun {
 
+// The letters whose mean width is a font's average character, for dialog
+// units and for the width a text picture allows.
+inline constexpr std::string_view kAverageLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
 // A natural size in dialog units.
 struct TextExtent {
   int32_t width = 0, height = 0;

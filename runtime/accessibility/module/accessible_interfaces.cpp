@@ -53,8 +53,7 @@ gboolean DoAction(AtkAction* action, gint index) {
   const AccessibleObject& object = *AsAccessible(action);
   Window* window = LiveWindow(object);
   const Control* control = LiveControl(object);
-  if (found == nullptr || window == nullptr || control == nullptr || !control->visible || !control->enabled)
-    return FALSE;
+  if (found == nullptr || window == nullptr || control == nullptr || !TakesInput(*control)) return FALSE;
   if (object.kind == ObjectKind::Cell && !ViewCell(*window, control->number).showing) return FALSE;
   InputClickCentre(*window, *control, 1);
   if (found->clicks == 2) InputClickCentre(*window, *control, 2);
@@ -112,8 +111,8 @@ bool TypeValue(AtkValue* value, double number) {
   const AccessibleObject& object = *AsAccessible(value);
   Window* window = LiveWindow(object);
   const Control* spin = SpinOf(value);
-  if (window == nullptr || spin == nullptr || !spin->visible || !spin->enabled || !std::isfinite(number) ||
-      number < 0 || number > 1e9)
+  if (window == nullptr || spin == nullptr || !TakesInput(*spin) || !std::isfinite(number) || number < 0 ||
+      number > 1e9)
     return false;
   InputTypeIntoSpin(*window, spin->number, std::to_string(std::lround(number)));
   NoteInputHanded();
@@ -127,11 +126,16 @@ gboolean SetCurrentValue(AtkValue* value, const GValue* number) {
   return TypeValue(value, g_value_get_double(number)) ? TRUE : FALSE;
 }
 
+gint IndexAt(AtkTable*, gint row, gint column) {
+  if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return -1;
+  return row * kGridColumns + column;
+}
+
 AtkObject* CellAt(AtkTable* table, gint row, gint column) {
   const AccessibleObject& object = *AsAccessible(table);
   TrackedWindow* tracked = FindTracked(object.window);
-  if (tracked == nullptr || row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return nullptr;
-  return CellObject(*tracked, object.part, row * kGridColumns + column);
+  const gint index = IndexAt(table, row, column);
+  return tracked == nullptr || index < 0 ? nullptr : CellObject(*tracked, object.part, index);
 }
 
 AtkObject* RefAt(AtkTable* table, gint row, gint column) {
@@ -139,10 +143,6 @@ AtkObject* RefAt(AtkTable* table, gint row, gint column) {
   return cell ? ATK_OBJECT(g_object_ref(cell)) : nullptr;
 }
 
-gint IndexAt(AtkTable*, gint row, gint column) {
-  if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return -1;
-  return row * kGridColumns + column;
-}
 
 gint ColumnAtIndex(AtkTable*, gint index) {
   return index < 0 || index >= kGridRows * kGridColumns ? -1 : index % kGridColumns;

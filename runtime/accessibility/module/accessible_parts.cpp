@@ -109,11 +109,10 @@ CellView ViewCellOf(const Window& window, const Control& region, const Control* 
   const Control* dayText = DayTextOf(window, region);
   if (dayText == nullptr || !month) return cell;
   const int day = DayNumber(ShownText(*dayText));
-  const StandardDate date = MakeDate(month->month, day, month->year);
-  // A day past the month's end would name its last day.
-  if (!region.visible || !region.enabled || !dayText->visible || day < 1 || DayOf(date) != day) return cell;
+  const std::optional<StandardDate> date = DateFromCivil({month->year, month->month, day});
+  if (!TakesInput(region) || !dayText->visible || !date) return cell;
   cell.showing = true;
-  cell.date = date;
+  cell.date = *date;
   cell.selected = boundDate ? NumberIn(*boundDate) == cell.date : UnderVisibleEllipse(window, region);
   cell.today = cell.date == TodayDate();
   cell.marked = region.markColour != kNoColour;
