@@ -13,6 +13,7 @@
 
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/accessibility/plugin_interface.h"
+#include "runtime/base/resolve_symbol.h"
 
 namespace cwrun {
 namespace {
@@ -34,9 +35,8 @@ const AccessibilityModule* LoadModule(std::string& reason) {
     reason = why ? why : "cannot open " + path;
     return nullptr;
   }
-  using Entry = const AccessibilityModule* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(library, kAccessibilityModuleSymbol));
-  const AccessibilityModule* module = entry ? entry() : nullptr;
+  const AccessibilityModule* (*entry)() = nullptr;
+  const AccessibilityModule* module = ResolveSymbol(library, kAccessibilityModuleSymbol, entry) ? entry() : nullptr;
   if (module == nullptr || module->version != kAccessibilityModuleVersion) {
     reason = path + " is not this runtime's accessibility module";
     return nullptr;
