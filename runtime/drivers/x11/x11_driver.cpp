@@ -270,7 +270,6 @@ WaitResult Wait(void* self, Window& window) {
     // After the first frame, so that it is not held up: a key cannot come
     // before the window is there.
     if (screen.presented && !screen.keyboard.ready) SetUpKeyboard(screen.keyboard, screen.display->connection);
-    xcb_flush(screen.display->connection);
     if (TakeEvents(screen, window)) return WaitResult::Input;
     if (!screen.failure.empty()) break;
     // A screen reader's requests come over the bus, which this wait serves.
@@ -278,6 +277,7 @@ WaitResult Wait(void* self, Window& window) {
     if (RepeatHeldArrow(screen.held, window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY),
                         MonotonicMs()))
       return WaitResult::Input;
+    xcb_flush(screen.display->connection);  // what the events asked for goes out before the wait
     Block(screen, WaitTimeout(screen, accessible));
   }
   SetCallError(screen.failure);
