@@ -76,14 +76,17 @@ Keys and spins:
 
 Script steps, separated by ';' or newlines; '#' starts a comment that runs
 to the end of its line, steps after a ';' on that line included:
-  key NAME           press a key: Enter Esc Tab Space Home Left Right Up Down
-                     PageUp PageDown Ctrl+PageUp Ctrl+PageDown KP_Add
-                     KP_Subtract, or a digit 0..9
+  key NAME           press a key: Enter Esc Tab Shift+Tab Space Home Left
+                     Right Up Down PageUp PageDown Ctrl+PageUp Ctrl+PageDown
+                     KP_Add KP_Subtract, or a digit 0..9
   click N            click the centre of control N (the hit test decides
                      which control gets it, as for a real click)
   dblclick N         double-click the centre of control N
   click @X,Y         click a point given in dialog units
   spin N up|down     one press of an arrow of spin N
+  wheel N up|down    one notch of the mouse wheel over the centre of control
+                     N (over a spin it presses the arrow of that name);
+                     wheel @X,Y up|down at a point in dialog units
   type N TEXT        type TEXT into spin N and accept it
   close              the window's close box
   shutdown           the session ends

@@ -75,6 +75,20 @@ const ResultCase kResultCases[] = {
     {"YearSpinDownFromAboveTheRangeDoesNothing", {2500, 5, 20}, "spin 3 down; key Enter", {2500, 5, 20}},
     {"YearSpinUpFromAboveTheRangeGoesTo2099", {2500, 5, 20}, "spin 3 up; key Enter", {2099, 5, 20}},
     {"MonthSpinUpLowersMonth", {2026, 5, 20}, "spin 5 up; key Enter", {2026, 4, 20}},
+    // Each half of a spin's arrow column, pressed once with the mouse (the
+    // arrows take x 112..120; the year spin y 13..26, the month spin y 35..48).
+    {"UpperHalfOfTheYearArrowLowersYear", {2026, 5, 20}, "click @116,15; key Enter", {2025, 5, 20}},
+    {"LowerHalfOfTheYearArrowRaisesYear", {2026, 5, 20}, "click @116,24; key Enter", {2027, 5, 20}},
+    {"UpperHalfOfTheMonthArrowLowersMonth", {2026, 5, 20}, "click @116,37; key Enter", {2026, 4, 20}},
+    {"LowerHalfOfTheMonthArrowRaisesMonth", {2026, 5, 20}, "click @116,46; key Enter", {2026, 6, 20}},
+    {"ClickOnTheYearTextStepsNothing", {2026, 5, 20}, "click @100,19; key Enter", {2026, 5, 20}},
+    // The wheel turned up presses the up arrow of the spin under the pointer.
+    {"WheelUpOverTheYearLowersYear", {2026, 5, 20}, "wheel 3 up; key Enter", {2025, 5, 20}},
+    {"WheelDownOverTheYearRaisesYear", {2026, 5, 20}, "wheel 3 down; key Enter", {2027, 5, 20}},
+    {"WheelUpOverTheMonthLowersMonth", {2026, 5, 20}, "wheel 5 up; key Enter", {2026, 4, 20}},
+    {"WheelDownOverTheMonthRaisesMonth", {2026, 5, 20}, "wheel 5 down; key Enter", {2026, 6, 20}},
+    {"WheelDownTwiceCarriesIntoTheNextYear", {2026, 11, 20}, "wheel 5 down; wheel 5 down; key Enter", {2027, 1, 20}},
+    {"WheelOverTheDaysDoesNothing", {2026, 5, 20}, "wheel 75 up; wheel @40,40 down; key Enter", {2026, 5, 20}},
     {"MonthSpinThroughZero", {2026, 1, 15}, "spin 5 up; key Enter", {2025, 12, 15}},
     {"MonthSpinThroughThirteen", {2026, 12, 15}, "spin 5 down; key Enter", {2027, 1, 15}},
     {"TypedYear", {2026, 5, 20}, "type 3 2030; key Enter", {2030, 5, 20}},

@@ -56,6 +56,19 @@ const ResultCase kResultCases[] = {
     {"MonthSpinThroughZero", {2026, 1, 20}, "spin 7 down; click 95", {2025, 12, 20}},
     {"MonthSpinTwiceThroughThirteen", {2026, 12, 20}, "spin 7 up; spin 7 up; click 95", {2027, 2, 20}},
     {"YearSpinUp", {2026, 5, 20}, "spin 5 up; click 95", {2027, 5, 20}},
+    // Each half of a spin's arrow column, pressed once with the mouse (the
+    // arrows take x 110..118; the year spin y 19..27, the month spin y 35..43).
+    {"UpperHalfOfTheYearArrowRaisesYear", {2026, 5, 20}, "click @114,20.5; click 95", {2027, 5, 20}},
+    {"LowerHalfOfTheYearArrowLowersYear", {2026, 5, 20}, "click @114,25.5; click 95", {2025, 5, 20}},
+    {"UpperHalfOfTheMonthArrowRaisesMonth", {2026, 5, 20}, "click @114,36.5; click 95", {2026, 6, 20}},
+    {"LowerHalfOfTheMonthArrowLowersMonth", {2026, 5, 20}, "click @114,41.5; click 95", {2026, 4, 20}},
+    // The wheel turned up presses the up arrow of the spin under the pointer.
+    {"WheelUpOverTheYearRaisesYear", {2026, 5, 20}, "wheel 5 up; click 95", {2027, 5, 20}},
+    {"WheelDownOverTheYearLowersYear", {2026, 5, 20}, "wheel 5 down; click 95", {2025, 5, 20}},
+    {"WheelUpOverTheMonthRaisesMonth", {2026, 5, 20}, "wheel 7 up; click 95", {2026, 6, 20}},
+    {"WheelDownOverTheMonthLowersMonth", {2026, 5, 20}, "wheel 7 down; click 95", {2026, 4, 20}},
+    {"WheelUpTwiceCarriesIntoTheNextYear", {2026, 11, 20}, "wheel 7 up; wheel 7 up; click 95", {2027, 1, 20}},
+    {"WheelOverTheDaysDoesNothing", {2026, 5, 20}, "wheel 68 up; click 95", {2026, 5, 20}},
     {"YearSpinDown", {2026, 5, 20}, "spin 5 down; click 95", {2025, 5, 20}},
     {"YearSpinStopsAt2099", {2099, 5, 20}, "spin 5 up; click 95", {2099, 5, 20}},
     {"YearSpinStopsAt1800", {1800, 5, 20}, "spin 5 down; click 95", {1800, 5, 20}},

@@ -185,15 +185,6 @@ void Detach(void* self, Window& window) {
 double UnitsX(const Screen& screen, int pixels) { return pixels / screen.units.x; }
 double UnitsY(const Screen& screen, int pixels) { return pixels / screen.units.y; }
 
-// The spin arrow under a point, if any: the one the mouse may hold down.
-HeldArrow ArrowAt(Window& window, double x, double y) {
-  const Control* control = HitTest(window, x, y);
-  if (!control || control->kind != ControlKind::Spin) return {};
-  const SpinArrows arrows = SpinArrowsOf(*control);
-  if (x < arrows.x) return {};
-  return {control->number, y < arrows.downY, 0};
-}
-
 bool ForThisWindow(const Screen& screen, Uint32 windowId) {
   return screen.sdlWindow && windowId == SDL_GetWindowID(screen.sdlWindow);
 }
@@ -232,7 +223,8 @@ bool HandleEvent(Screen& screen, Window& window, const SDL_Event& event) {
       screen.mouseX = event.button.x;
       screen.mouseY = event.button.y;
       const double x = UnitsX(screen, event.button.x), y = UnitsY(screen, event.button.y);
-      screen.held = ArrowAt(window, x, y);
+      const ArrowHit arrow = SpinArrowAt(window, x, y);
+      screen.held = {arrow.spin, arrow.up, 0};
       screen.held.nextAt = SDL_GetTicks64() + kRepeatDelayMs;
       InputMouseDown(window, x, y, event.button.clicks);
       return true;
@@ -246,7 +238,13 @@ bool HandleEvent(Screen& screen, Window& window, const SDL_Event& event) {
       if (!ForThisWindow(screen, event.key.windowID)) return false;
       const KeyCode key = VirtualKeyOf(event.key.keysym.sym, event.key.keysym.mod);
       if (key == 0) return false;
-      InputKey(window, key, (event.key.keysym.mod & KMOD_CTRL) != 0);
+      InputKey(window, key, {(event.key.keysym.mod & KMOD_CTRL) != 0, (event.key.keysym.mod & KMOD_SHIFT) != 0});
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (!ForThisWindow(screen, event.wheel.windowID) || event.wheel.y == 0) return false;
+      const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      InputWheel(window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY), notches);
       return true;
     }
     default:
@@ -258,7 +256,7 @@ bool HandleEvent(Screen& screen, Window& window, const SDL_Event& event) {
 bool RepeatHeldArrow(Screen& screen, Window& window) {
   if (screen.held.spin == 0 || SDL_GetTicks64() < screen.held.nextAt) return false;
   screen.held.nextAt = SDL_GetTicks64() + kRepeatIntervalMs;
-  const HeldArrow under = ArrowAt(window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY));
+  const ArrowHit under = SpinArrowAt(window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY));
   if (under.spin != screen.held.spin || under.up != screen.held.up) return false;
   InputSpinArrow(window, screen.held.spin, screen.held.up);
   return true;
