@@ -72,7 +72,10 @@ Keys and spins:
                      carry) only the arrow that points into the range moves
                      it, straight to the nearest limit. A day or week move
                      stops on 0001-01-01 or 9999-12-31; a month or year move
-                     that would leave the years 1..9999 keeps the date
+                     that would leave the years 1..9999 keeps the date. Tab
+                     moves the focus forward, Shift+Tab backward. The mouse
+                     wheel over a spin presses its arrows: wheel up the up
+                     arrow
 
 Script steps, separated by ';' or newlines; '#' starts a comment that runs
 to the end of its line, steps after a ';' on that line included:

@@ -273,8 +273,9 @@ void InputKey(Window& window, KeyCode key, KeyModifiers modifiers) {
 }
 
 // The wheel turns the spin under the pointer, one arrow press a notch, and
-// moves no focus. All notches step before the procedure sees their events,
-// so a driver hands them one a call where a dialog carries a value over.
+// moves no focus. The procedure sees the steps only after the last of them
+// (a month carried past 13 would stick there), so drivers pass one notch a
+// call where they can.
 void InputWheel(Window& window, double x, double y, int notches) {
   Control* target = HitTest(window, x, y);
   if (target == nullptr || target->kind != ControlKind::Spin || notches == 0) return;
