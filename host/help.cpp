@@ -48,7 +48,8 @@ Options:
   --scale N          pixel scale of dialog units, 1..8 (default: from the
                      desktop: $GDK_SCALE, else $QT_SCALE_FACTOR, else the
                      X resource Xft.dpi, else the display's resolution;
-                     96 dpi is scale 1)
+                     96 dpi is scale 1). A scale at which the window would
+                     not fit the screen is lowered to the largest that fits
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.

@@ -22,6 +22,10 @@ int DisplayHolding(std::optional<int> x, std::optional<int> y) {
   return 0;
 }
 
+bool UsableBounds(std::optional<int> x, std::optional<int> y, SDL_Rect& usable) {
+  return SDL_GetDisplayUsableBounds(DisplayHolding(x, y), &usable) == 0;
+}
+
 }  // namespace
 
 int PlaceAlong(std::optional<int> defined, int length, ScreenSpan usable) {
@@ -34,11 +38,17 @@ int PlaceAlong(std::optional<int> defined, int length, ScreenSpan usable) {
 ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height) {
   const std::optional<int> x = DefinedPixels(window.x, unitX), y = DefinedPixels(window.y, unitY);
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(DisplayHolding(x, y), &usable) != 0) {
+  if (!UsableBounds(x, y, usable)) {
     // No area to keep to: SDL places what the definition leaves open.
     return {x.value_or(SDL_WINDOWPOS_CENTERED), y.value_or(SDL_WINDOWPOS_CENTERED)};
   }
   return {PlaceAlong(x, width, {usable.x, usable.w}), PlaceAlong(y, height, {usable.y, usable.h})};
+}
+
+PixelSize UsableSizeOf(const Window& window, double unitX, double unitY) {
+  SDL_Rect usable;
+  if (!UsableBounds(DefinedPixels(window.x, unitX), DefinedPixels(window.y, unitY), usable)) return {};
+  return {usable.w, usable.h};
 }
 
 }  // namespace cwrun

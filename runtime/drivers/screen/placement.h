@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "runtime/render/render.h"
 #include "runtime/windows/window_model.h"
 
 namespace cwrun {
@@ -26,5 +27,8 @@ struct ScreenPoint {
 // definition places it at (window.x, window.y) dialog units of `unitX` by
 // `unitY` pixels, on the display that holds that point (else the first).
 ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height);
+
+// The size of the usable area of that display; empty when it gives none.
+PixelSize UsableSizeOf(const Window& window, double unitX, double unitY);
 
 }  // namespace cwrun

@@ -17,6 +17,7 @@
 #include "runtime/drivers/screen/first_frame.h"
 #include "runtime/drivers/screen/key_map.h"
 #include "runtime/drivers/screen/placement.h"
+#include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/screen/window_title.h"
 #include "runtime/drivers/screen/x11_guard.h"
 
@@ -157,6 +158,8 @@ void Attach(void* self, Window& window) {
     SetCallError(started.Reason());
     return;
   }
+  const DialogUnits asked = DialogUnitsOf(window);
+  FitRenderScale(window, UsableSizeOf(window, asked.x, asked.y));
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
   screen.drawnTitle = TitleOf(window);
