@@ -246,6 +246,8 @@ bool HandleEvent(Screen& screen, Window& window, const SDL_Event& event) {
     }
     case SDL_MOUSEWHEEL: {
       if (!ForThisWindow(screen, event.wheel.windowID) || event.wheel.y == 0) return false;
+      screen.mouseX = event.wheel.mouseX;
+      screen.mouseY = event.wheel.mouseY;
       const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       InputWheel(window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY), notches);
       return true;
