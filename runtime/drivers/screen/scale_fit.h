@@ -13,7 +13,8 @@ int FittingScale(PixelSize atOne, PixelSize usable, int requested);
 
 // Lowers the render scale until `window` fits in `usable`, saying so in one
 // line on standard error; leaves it alone when the window fits already or no
-// area is known (empty).
+// area is known (empty). A later window that fits at the scale first asked
+// for gets that scale back.
 void FitRenderScale(const Window& window, PixelSize usable);
 
 }  // namespace cwrun
