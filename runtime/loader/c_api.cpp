@@ -71,6 +71,7 @@ CwrunModule* cwrun_load_module(const char* path, char* error, size_t errorSize) 
     auto loaded = cwrun::LoadModule(path != nullptr ? std::string(path) : LibraryBesideRuntime());
     if (!loaded) {
       WriteError(error, errorSize, loaded.Reason());
+      cwrun::SetCallError(loaded.Reason());
       return nullptr;
     }
     try {
