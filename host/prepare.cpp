@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <iterator>
 
-#include "host/output.h"
 #include "host/quote.h"
 #include "runtime/services/dates.h"
 #include "runtime/services/ini.h"
@@ -121,11 +120,6 @@ cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
   }
   if (options.snapshot) {
     if (auto writable = CheckSnapshotPath(*options.snapshot, "--snapshot"); !writable) return cwrun::Failure(writable.Reason());
-  }
-  // A format that cannot be printed is refused now rather than after the user chose.
-  const cwrun::StandardDate sample = options.date != cwrun::kNoDate ? options.date : cwrun::TodayDate();
-  if (auto formatted = FormatChosenDate(sample, options.format); !formatted) {
-    return cwrun::Failure(formatted.Reason());
   }
   run.options = std::move(options);
   return run;

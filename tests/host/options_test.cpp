@@ -92,7 +92,7 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
       {{"calendar", "--date", "1", "--date", "2"}, "--date is given more than once"},
       {{"calendar", "--report", "--report"}, "--report is given more than once"},
       {{"calendar", "--date", "2026-02-30"}, "--date '2026-02-30' is not a real date"},
-      {{"calendar", "--date="}, "--date is empty; give YYYY-MM-DD or a date number"},
+      {{"calendar", "--date="}, "--date is empty; give YYYY-MM-DD, a date number or today"},
       {{"calendar", "--format="}, "--format needs a non-empty value"},
       {{"calendar", "--snapshot", ""}, "--snapshot needs a non-empty value"},
       {{"calendar1", "--ini="}, "--ini needs a non-empty value"},
