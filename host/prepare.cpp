@@ -57,6 +57,9 @@ cwrun::Status CheckIniFile(const std::string& path, IfMissing ifMissing) {
     problem = "it is a directory";
   } else if (!S_ISREG(info.st_mode)) {
     problem = "it is not a regular file";
+  } else if (static_cast<uintmax_t>(info.st_size) > cwrun::kMaxIniBytes) {
+    problem = "it is larger than " + std::to_string(cwrun::kMaxIniBytes) +
+              " bytes (1 MiB), the most an initialisation file may hold";
   } else if (char byte = 0; ::pread(descriptor, &byte, 1, 0) < 0) {
     problem = std::strerror(errno);
   }
