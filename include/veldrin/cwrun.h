@@ -74,8 +74,7 @@ int cwrun_date_to_ymd(int32_t date, int *year, int *month, int *day);
 size_t cwrun_text_from_utf8(const char *utf8, size_t length, char *out, size_t out_size);
 
 /* One line saying why the last dialog call (or cwrun_load_module) on this
- * thread returned without
- * the user's choice: no display and no script, the library not loaded, the
+ * thread returned without the user's choice: no display and no script, the library not loaded, the
  * window could not be opened, another dialog open on another thread, the
  * display lost. Empty after a call that the user ended. Valid until the next
  * dialog call on this thread. */
