@@ -336,6 +336,20 @@ TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
   }
 }
 
+// The script driver honours the deadline between its steps: a script of
+// snapshots that takes many seconds is cut off after one, and its Enter
+// never comes. Nothing is printed: a timeout is no choice.
+TEST(Command, TimeoutEndsAScriptedDialogWithFive) {
+  TemporaryDirectory directory;
+  std::string script;
+  for (int i = 0; i < 5000; ++i) script += "snapshot " + directory.PathOf("s.png") + "\n";
+  script += "key Enter\n";
+  const CommandRun run = RunCommand({"calendar", "--timeout", "1", "--report", "--events", "-"}, script);
+  EXPECT_EQ(run.status, 5) << Describe(run);
+  EXPECT_EQ(run.out, "") << Describe(run);
+  EXPECT_EQ(run.err, "") << Describe(run);
+}
+
 TEST(Command, WithoutADisplayOrAScriptSaysSo) {
   const CommandRun run = RunCommand({"calendar"});
   EXPECT_EQ(run.status, 2) << Describe(run);
