@@ -303,6 +303,7 @@ TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
       {{"calendar", "--colour", "red"}, "veldrin: unknown option '--colour'"},
       {{"calendar", "--date"}, "veldrin: --date needs a value"},
       {{"calendar", "--date", "2026-02-30", "--events", "key Enter"}, "veldrin: --date '2026-02-30' is not a real date"},
+      {{"calendar", "--date", "2026-11-31", "--events", "key Enter"}, "veldrin: --date '2026-11-31' is not a real date"},
       {{"calendar", "--date", "3652060", "--events", "key Enter"}, "veldrin: --date '3652060' is out of range"},
       {{"calendar", "--date", "10000-01-01", "--events", "key Enter"}, "veldrin: --date '10000-01-01' is out of range"},
       {{"calendar", "--ini", "win.ini", "--events", "key Enter"}, "veldrin: --ini is for 'calendar1' only"},
