@@ -101,5 +101,32 @@ TEST(HelpWords, TheListedControlNumbersDriveTheDialogs) {
   }
 }
 
+// The manual page and the README, written by hand, give the numbers --help
+// takes from the tables.
+TEST(HelpWords, TheDocumentsGiveTheSameControlNumbers) {
+  const std::string help = RunCommand({"--help"}).out;
+  const struct {
+    const char* command;
+    std::vector<const char*> controls;
+  } windows[] = {{"calendar", {"the year spin", "the month spin", "OK", "Today"}},
+                 {"calendar1", {"the year spin", "the month spin", "Close", "Select"}}};
+  const struct {
+    const char* path;
+    const char* list;  // where the list of numbers starts
+    const char* after;  // what follows a command's name there
+  } documents[] = {{"docs/veldrin.1", "Controls are named by number", " :"}, {"README.md", "The control numbers", "` "}};
+  for (const auto& document : documents) {
+    const std::string text = Flowed(SourceFile(document.path));
+    for (const auto& window : windows) {
+      const size_t section = text.find(std::string(window.command) + document.after, text.find(document.list));
+      ASSERT_NE(section, std::string::npos) << document.path << ": " << window.command;
+      for (const char* control : window.controls) {
+        const std::string phrase = std::to_string(NumberInHelp(help, window.command, control)) + " " + control;
+        EXPECT_NE(text.find(phrase, section), std::string::npos) << document.path << ", " << window.command << ": " << phrase;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veldrin_host_test
