@@ -38,11 +38,8 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
-namespace {
-
-// One code point from the start of `text`, strictly: no overlong forms, no
-// surrogates, nothing past U+10FFFF. Gives the length used, 0 when invalid.
 size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
+  if (text.empty()) return 0;
   const auto lead = static_cast<unsigned char>(text[0]);
   size_t length = 0;
   char32_t lowest = 0;
@@ -67,6 +64,9 @@ size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
   if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
   return length;
 }
+
+
+namespace {
 
 char Cp1252ByteOf(char32_t codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<char>(codePoint);

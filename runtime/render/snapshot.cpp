@@ -33,10 +33,8 @@ Status WritePngTo(const PixelBuffer& buffer, std::FILE* file) {
 Status WritePng(const PixelBuffer& buffer, const std::string& path) {
   if (buffer.width <= 0 || buffer.height <= 0 ||
       buffer.pixels.size() != static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height))
-    return Failure("cannot write " + path + ": the picture is empty");
-  const Status written = ReplaceFile(path, [&](std::FILE* file) { return WritePngTo(buffer, file); });
-  if (!written) return Failure("cannot write " + path + ": " + written.Reason());
-  return Success();
+    return Failure("the picture is empty");
+  return ReplaceFile(path, [&](std::FILE* file) { return WritePngTo(buffer, file); });
 }
 
 Status WriteSnapshot(const Window& window, const std::string& path) {

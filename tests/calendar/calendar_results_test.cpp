@@ -47,6 +47,16 @@ const ResultCase kResultCases[] = {
     {"PageUpInJanuary", {2026, 1, 10}, "key PageUp; key Enter", {2025, 12, 10}},
     {"PageDownFrom31stIntoShorterMonth", {2026, 1, 31}, "key PageDown; key Enter", {2026, 2, 28}},
     {"PageUpFrom31stIntoApril", {2026, 5, 31}, "key PageUp; key Enter", {2026, 4, 30}},
+    // Day 31 carried into each month of 30 days stops on its 30th, and a month
+    // of 31 days keeps it: a month given the wrong length shows here.
+    {"PageDownFrom31MarchInto30April", {2026, 3, 31}, "key PageDown; key Enter", {2026, 4, 30}},
+    {"PageDownFrom31MayInto30June", {2026, 5, 31}, "key PageDown; key Enter", {2026, 6, 30}},
+    {"PageDownFrom31AugustInto30September", {2026, 8, 31}, "key PageDown; key Enter", {2026, 9, 30}},
+    {"PageDownFrom31OctoberInto30November", {2026, 10, 31}, "key PageDown; key Enter", {2026, 11, 30}},
+    {"PageUpFrom31DecemberInto30November", {2026, 12, 31}, "key PageUp; key Enter", {2026, 11, 30}},
+    {"PageDownFrom31JanuaryIntoLeapFebruary", {2024, 1, 31}, "key PageDown; key Enter", {2024, 2, 29}},
+    {"PageDownFrom31JulyInto31August", {2026, 7, 31}, "key PageDown; key Enter", {2026, 8, 31}},
+    {"PageDownFrom31DecemberInto31January", {2026, 12, 31}, "key PageDown; key Enter", {2027, 1, 31}},
     {"CtrlPageUpGoesForwardAYear", {2026, 5, 20}, "key Ctrl+PageUp; key Enter", {2027, 5, 20}},
     {"CtrlPageDownGoesBackAYear", {2026, 5, 20}, "key Ctrl+PageDown; key Enter", {2025, 5, 20}},
     {"CtrlPageUpFromLeapDay", {2024, 2, 29}, "key Ctrl+PageUp; key Enter", {2025, 2, 28}},

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "cwrun.h"
-#include "include/veldrin.h"
+#include "veldrin/cwrun.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/base/codes.h"
 #include "runtime/windows/driver.h"
 #include "runtime/windows/input.h"

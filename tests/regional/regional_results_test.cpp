@@ -88,6 +88,13 @@ const ResultCase kResultCases[] = {
     // Cells before the first date and after the last are hidden like the other months' days.
     {"DoubleClickPastTheLastDateDoesNothing", {9999, 12, 5}, "dblclick 93; click 95", {9999, 12, 5}},
     {"DoubleClickBeforeTheFirstDateDoesNothing", {1, 1, 15}, "dblclick 52; click 95", {1, 1, 15}},
+    // A visible day of the last month and of the first is taken: no carry
+    // lies between them and the ends. December 9999 begins on a Wednesday
+    // (day d under region d + 54), January 1 on a Monday (region d + 52).
+    {"ClickOnADayOfDecember9999", {9999, 12, 5}, "click 74; click 95", {9999, 12, 20}},
+    {"DoubleClickOnTheLastDate", {9999, 12, 5}, "dblclick 85", {9999, 12, 31}},
+    {"ClickOnADayOfJanuaryOfYear1", {1, 1, 15}, "click 72; click 95", {1, 1, 20}},
+    {"DoubleClickOnTheFirstDate", {1, 1, 15}, "dblclick 53", {1, 1, 1}},
     {"The31stSpunIntoFebruary", {2026, 1, 31}, "spin 7 up; click 95", {2026, 2, 28}},
     {"The31stSpunIntoApril", {2026, 3, 31}, "spin 7 up; click 95", {2026, 4, 30}},
     {"LeapDaySpunIntoACommonYear", {2024, 2, 29}, "spin 5 up; click 95", {2025, 2, 28}},

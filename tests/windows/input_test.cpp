@@ -39,6 +39,9 @@ struct InputCase {
   std::function<void()> prepare = {};
 };
 
+// GoogleTest would print the case as its raw bytes, in every test's name too.
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+
 class InputTest : public WindowTest, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(InputTest, RaisesTheEventsInOrder) {
