@@ -1,10 +1,15 @@
 #include "runtime/render/font_files.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <map>
 
+#include "runtime/base/resolve_symbol.h"
 #include "runtime/render/font_file_cache.h"
 
 namespace cwrun {
@@ -28,36 +33,99 @@ constexpr FaceAlias kFaceAliases[] = {
 // locale variable it cannot parse.
 constexpr const char* kTextLanguage = "en";
 
+// Fontconfig is loaded only when the cache cannot answer: parsing its
+// configuration is most of a start's font work.
+struct FontconfigCalls {
+  decltype(&FcInit) Init = nullptr;
+  decltype(&FcPatternCreate) PatternCreate = nullptr;
+  decltype(&FcPatternDestroy) PatternDestroy = nullptr;
+  decltype(&FcPatternAddString) PatternAddString = nullptr;
+  decltype(&FcPatternAddInteger) PatternAddInteger = nullptr;
+  decltype(&FcPatternAddBool) PatternAddBool = nullptr;
+  decltype(&FcPatternGetString) PatternGetString = nullptr;
+  decltype(&FcPatternGetInteger) PatternGetInteger = nullptr;
+  decltype(&FcConfigSubstitute) ConfigSubstitute = nullptr;
+  decltype(&FcDefaultSubstitute) DefaultSubstitute = nullptr;
+  decltype(&FcFontMatch) FontMatch = nullptr;
+  decltype(&FcGetDefaultLangs) GetDefaultLangs = nullptr;
+  decltype(&FcStrSetDestroy) StrSetDestroy = nullptr;
+};
+
 bool gFontconfigStarted = false;
 
+// Fontconfig reads the locale variables once, as the languages the user
+// reads, and warns on stderr about a value that names none (LC_ALL=/tmp)
+// before it takes English, which the windows' texts are anyway. That one
+// reading is done with stderr closed to it, so that a dialog that works
+// prints nothing; its configuration's own complaints still show.
+void ReadLanguagesQuietly(const FontconfigCalls& fc) {
+  std::fflush(stderr);
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool quiet = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
+  if (FcStrSet* languages = fc.GetDefaultLangs()) fc.StrSetDestroy(languages);
+  if (quiet) dup2(saved, STDERR_FILENO);
+  if (null >= 0) close(null);
+  if (saved >= 0) close(saved);
+}
+
+const FontconfigCalls* StartFontconfig() {
+  static const FontconfigCalls* started = [] () -> const FontconfigCalls* {
+    void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    auto* calls = new FontconfigCalls;
+    const bool resolved =
+        ResolveSymbol(library, "FcInit", calls->Init) && ResolveSymbol(library, "FcPatternCreate", calls->PatternCreate) &&
+        ResolveSymbol(library, "FcPatternDestroy", calls->PatternDestroy) &&
+        ResolveSymbol(library, "FcPatternAddString", calls->PatternAddString) &&
+        ResolveSymbol(library, "FcPatternAddInteger", calls->PatternAddInteger) &&
+        ResolveSymbol(library, "FcPatternAddBool", calls->PatternAddBool) &&
+        ResolveSymbol(library, "FcPatternGetString", calls->PatternGetString) &&
+        ResolveSymbol(library, "FcPatternGetInteger", calls->PatternGetInteger) &&
+        ResolveSymbol(library, "FcConfigSubstitute", calls->ConfigSubstitute) &&
+        ResolveSymbol(library, "FcDefaultSubstitute", calls->DefaultSubstitute) &&
+        ResolveSymbol(library, "FcFontMatch", calls->FontMatch) &&
+        ResolveSymbol(library, "FcGetDefaultLangs", calls->GetDefaultLangs) &&
+        ResolveSymbol(library, "FcStrSetDestroy", calls->StrSetDestroy);
+    if (!resolved || !calls->Init()) {
+      delete calls;
+      return nullptr;
+    }
+    ReadLanguagesQuietly(*calls);
+    gFontconfigStarted = true;
+    return calls;
+  }();
+  return started;
+}
+
 std::optional<FontFile> MatchFontFile(const std::string& face, bool bold) {
-  if (!gFontconfigStarted && !FcInit()) return std::nullopt;
-  gFontconfigStarted = true;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+  const FontconfigCalls* fc = StartFontconfig();
+  if (!fc) return std::nullopt;
+  FcPattern* pattern = fc->PatternCreate();
+  fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
   for (const auto& alias : kFaceAliases)
     if (strcasecmp(alias.face, face.c_str()) == 0)
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(alias.alike));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(kTextLanguage));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+      fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(alias.alike));
+  fc->PatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc->PatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc->PatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(kTextLanguage));
+  fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc->DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = fc->FontMatch(nullptr, pattern, &result);
+  fc->PatternDestroy(pattern);
   if (!match) return std::nullopt;
   std::optional<FontFile> file;
   FcChar8* path = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+  if (fc->PatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
     file = FontFile{reinterpret_cast<const char*>(path), 0, false};
     int index = 0, weight = FC_WEIGHT_REGULAR;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) file->index = index;
-    if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+    if (fc->PatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) file->index = index;
+    if (fc->PatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
       file->syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
   }
-  FcPatternDestroy(match);
+  fc->PatternDestroy(match);
   return file;
 }
 
