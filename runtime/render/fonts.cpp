@@ -115,7 +115,11 @@ Glyph Rasterise(OpenFace& open, uint32_t index) {
   Glyph glyph;
   FT_Face face = open.face;
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
-  glyph.advance = static_cast<int>(face->glyph->metrics.horiAdvance);
+  // The font's own advance at this size (16.16 to 26.6), not rounded to a
+  // whole pixel per glyph: rounded, the small sizes lose up to a third of a
+  // pixel a letter, and texts laid out for these metrics drift off the
+  // places they were set for.
+  glyph.advance = static_cast<int>((face->glyph->linearHoriAdvance + (1 << 9)) >> 10);
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   glyph.left = face->glyph->bitmap_left;

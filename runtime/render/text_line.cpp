@@ -6,6 +6,13 @@
 
 namespace cwrun {
 
+namespace {
+
+// Each glyph starts on the whole pixel nearest its pen.
+int PixelOf(int pen) { return (pen + 32) >> 6; }
+
+}  // namespace
+
 TextLine LayOutLine(OpenFace& face, std::string_view cp1252) {
   TextLine line;
   line.ascent = face.ascent;
@@ -17,14 +24,14 @@ TextLine LayOutLine(OpenFace& face, std::string_view cp1252) {
     pen += KerningOf(face, previous, index);
     previous = index;
     line.glyphs.push_back({&glyph, pen});
-    const int left = (pen >> 6) + glyph.left, top = face.ascent - glyph.top;
+    const int left = PixelOf(pen) + glyph.left, top = face.ascent - glyph.top;
     minX = std::min(minX, left);
     maxX = std::max(maxX, left + glyph.width);
     minY = std::min(minY, top);
     maxY = std::max(maxY, top + glyph.rows);
     pen += glyph.advance;
   }
-  maxX = std::max(maxX, pen >> 6);
+  maxX = std::max(maxX, PixelOf(pen));
   line.originX = -minX;
   line.ascent = face.ascent - minY;
   line.width = maxX - minX;
@@ -36,7 +43,7 @@ std::vector<uint8_t> RasteriseLine(const TextLine& line) {
   std::vector<uint8_t> coverage(static_cast<size_t>(line.width) * line.height, 0);
   for (const PlacedGlyph& placed : line.glyphs) {
     const Glyph& glyph = *placed.glyph;
-    const int x0 = line.originX + (placed.pen >> 6) + glyph.left, y0 = line.ascent - glyph.top;
+    const int x0 = line.originX + PixelOf(placed.pen) + glyph.left, y0 = line.ascent - glyph.top;
     for (int row = 0; row < glyph.rows; ++row) {
       const int y = y0 + row;
       if (y < 0 || y >= line.height) continue;
