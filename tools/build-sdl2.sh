@@ -96,10 +96,6 @@ cmake -S "$source_dir" -B "$directory/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_
 cmake --build "$directory/build" -j "$(nproc)" >>"$directory/build.log" 2>&1 ||
   give_up "SDL2 did not build (see $directory/build.log)"
 cmake --install "$directory/build" >>"$directory/build.log" 2>&1 || give_up "SDL2 did not install"
-# The add-on libraries' headers include "SDL.h" from their own directory;
-# beside this build's headers they see this build's configuration.
-cp "$(pkg-config --variable=includedir SDL2_ttf)/SDL2/SDL_ttf.h" \
-   "$(pkg-config --variable=includedir SDL2_image)/SDL2/SDL_image.h" "$prefix/include/SDL2/"
 echo "$version" >"$prefix/.version"
 rm -rf "$directory/build" "$directory/source" "$apt_dir"
 note "SDL2 $version is in $prefix"

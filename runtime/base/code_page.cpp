@@ -28,13 +28,15 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 
 }  // namespace
 
+char32_t Cp1252CodePoint(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
-  }
+  for (const char c : text) AppendUtf8(out, Cp1252CodePoint(c));
   return out;
 }
 

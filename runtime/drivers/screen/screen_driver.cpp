@@ -173,7 +173,13 @@ void Attach(void* self, Window& window) {
   GuardX11Connection(screen.sdlWindow);
   ShowWindowTitle(screen.sdlWindow, screen.drawnTitle);
   if (window.iconFile)
-    if (SDL_Surface* icon = LoadIconImage(*window.iconFile)) SDL_SetWindowIcon(screen.sdlWindow, icon);
+    if (const PixelBuffer* pixels = LoadIconImage(*window.iconFile))
+      if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+              const_cast<uint32_t*>(pixels->pixels.data()), pixels->width, pixels->height, 32, pixels->width * 4,
+              SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(screen.sdlWindow, icon);  // copies the pixels
+        SDL_FreeSurface(icon);
+      }
   // The procedure prepares its controls after it activates the window; the
   // window appears with its first wait, when there is something to see.
   screen.shown = &window;
