@@ -50,6 +50,25 @@ TEST_F(XDisplay, EscapeInTheRegionalWindowChoosesNothing) {
   EXPECT_EQ(run.out, "");
 }
 
+// Nobody touches the window: it closes by itself, and a timeout is no choice.
+TEST_F(XDisplay, TimeoutClosesTheWindowAndExitsWithFive) {
+  for (const char* command : {"calendar", "calendar1"}) {
+    const CommandRun run = RunCommand({command, "--timeout", "1", "--report"}, {}, {{"DISPLAY", display_}});
+    EXPECT_EQ(run.status, 5) << command << "\n" << Describe(run);
+    EXPECT_EQ(run.out, "") << command;
+    EXPECT_EQ(run.err, "") << command;
+  }
+}
+
+// A choice made before the deadline is the result.
+TEST_F(XDisplay, AChoiceBeforeTheTimeoutCounts) {
+  const int keys = PressKeys({"Right", "Return"});
+  const CommandRun run = RunCommand({"calendar", "--timeout", "30"}, {}, {{"DISPLAY", display_}});
+  StopProgram(keys);
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out, "2026-12-23\n");
+}
+
 TEST(NoDisplay, ADisplayThatCannotBeOpenedIsRefusedAtOnce) {
   const CommandRun run = RunCommand({"calendar"}, {}, {{"DISPLAY", ":239"}});
   EXPECT_EQ(run.status, 2) << run.err;
