@@ -1,6 +1,6 @@
 #pragma once
 // Code page 1252, the library's character set, and the encodings it meets at
-// the edges: UTF-8 for what is printed, drawn or handed to SDL, Latin-1 for
+// the edges: UTF-8 for what is printed, drawn or handed to the window system, Latin-1 for
 // the old X window name.
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 // The window model: a window built from its definition, its controls in chain
-// order (later above earlier), and what they show. Knows nothing of SDL.
+// order (later above earlier), and what they show. Knows nothing of the display.
 #include <cstdint>
 #include <deque>
 #include <optional>

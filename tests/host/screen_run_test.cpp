@@ -1,5 +1,5 @@
 // The command on a real X display: Xvfb serves it, xdotool presses the keys
-// into the SDL window, as a person at the keyboard would.
+// into the window, as a person at the keyboard would.
 #include <gtest/gtest.h>
 
 #include <string>
