@@ -50,7 +50,7 @@ def find(root, role, name=None):
 
 
 def cells_of(window):
-    table = find(window, "table")
+    table = find(window, "calendar")
     return table, [table.getChildAtIndex(i) for i in range(table.childCount)]
 
 
@@ -96,7 +96,7 @@ class Dialog:
                     continue
                 if application.childCount == 1:
                     window = application.getChildAtIndex(0)
-                    table = find(window, "table")
+                    table = find(window, "calendar")
                     if table is not None and any(c.name for c in cells_of(window)[1]):
                         self.application = application
                         return True
@@ -350,18 +350,20 @@ def set_bus_status(enabled):
 class Switch(DialogTest):
     """Accessibility loads only when wanted; otherwise nothing of it is mapped."""
 
-    def mapped_once_shown(self, accessibility, extra_env=None):
+    def mapped_once_shown(self, accessibility, extra_env=None, expect_on_bus=False):
         dialog = Dialog(self.server.display, ["calendar"], accessibility=accessibility, extra_env=extra_env)
         self.addCleanup(dialog.kill)
         shown = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(dialog.process.pid)],
                                env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT,
                                stdout=subprocess.DEVNULL)
         self.assertEqual(shown.returncode, 0)
-        pump(0.5)
+        # Joining the bus takes a moment after the window shows; one that
+        # should stay off is given a short while to show that it does.
+        on_bus = pump(TIMEOUT if expect_on_bus else 0.5,
+                      lambda: any(a is not None and a.get_process_id() == dialog.process.pid
+                                  for a in pyatspi.Registry.getDesktop(0)))
         with open("/proc/%d/maps" % dialog.process.pid) as maps:
             libraries = {line.split("/")[-1].strip() for line in maps if "/" in line}
-        on_bus = any(a is not None and a.get_process_id() == dialog.process.pid
-                     for a in pyatspi.Registry.getDesktop(0))
         return dialog, libraries, on_bus
 
     def loaded(self, libraries):
@@ -378,7 +380,7 @@ class Switch(DialogTest):
         for accessibility, enabled, loads, asks in cases:
             with self.subTest(accessibility=accessibility, enabled=enabled):
                 set_bus_status(enabled)
-                dialog, libraries, on_bus = self.mapped_once_shown(accessibility)
+                dialog, libraries, on_bus = self.mapped_once_shown(accessibility, expect_on_bus=loads)
                 self.assertEqual(on_bus, loads)
                 if loads:
                     self.assertIn("libcwaccess.so.1.0.0", self.loaded(libraries))

@@ -17,6 +17,7 @@
 #include "runtime/drivers/screen/first_frame.h"
 #include "runtime/drivers/screen/key_map.h"
 #include "runtime/drivers/screen/placement.h"
+#include "runtime/drivers/screen/reader_keys.h"
 #include "runtime/drivers/screen/window_title.h"
 #include "runtime/drivers/screen/x11_guard.h"
 
@@ -175,6 +176,7 @@ void Attach(void* self, Window& window) {
   // window appears with its first wait, when there is something to see.
   screen.shown = &window;
   AccessibilityWindowOpened(window);
+  ListenForReaderKeys();
 }
 
 void Detach(void* self, Window& window) {
@@ -242,8 +244,11 @@ bool HandleEvent(Screen& screen, Window& window, const SDL_Event& event) {
       screen.held = {};
       InputMouseUp(window, UnitsX(screen, event.button.x), UnitsY(screen, event.button.y));
       return true;
+    case SDL_SYSWMEVENT:
+      OfferKeyToReader(event);
+      return false;
     case SDL_KEYDOWN: {
-      if (!ForThisWindow(screen, event.key.windowID)) return false;
+      if (!ForThisWindow(screen, event.key.windowID) || ReaderTookLastKey()) return false;
       const KeyCode key = VirtualKeyOf(event.key.keysym.sym, event.key.keysym.mod);
       if (key == 0) return false;
       InputKey(window, key, (event.key.keysym.mod & KMOD_CTRL) != 0);

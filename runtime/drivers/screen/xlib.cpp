@@ -21,7 +21,8 @@ bool ResolveAll(void* library, XlibCalls& calls) {
          ResolveSymbol(library, "XPutBackEvent", calls.PutBackEvent) &&
          ResolveSymbol(library, "XSetErrorHandler", calls.SetErrorHandler) &&
          ResolveSymbol(library, "XSetIOErrorHandler", calls.SetIOErrorHandler) &&
-         ResolveSymbol(library, "XSetIOErrorExitHandler", calls.SetIOErrorExitHandler);
+         ResolveSymbol(library, "XSetIOErrorExitHandler", calls.SetIOErrorExitHandler) &&
+         ResolveSymbol(library, "XLookupString", calls.LookupString);
 }
 
 }  // namespace

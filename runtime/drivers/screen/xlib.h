@@ -6,6 +6,7 @@
 // Xlib's header defines Status and Bool as macros; include this only in the
 // files that speak to X, after every other header.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #undef Status
 #undef Bool
 
@@ -26,6 +27,7 @@ struct XlibCalls {
   decltype(&::XSetErrorHandler) SetErrorHandler;
   decltype(&::XSetIOErrorHandler) SetIOErrorHandler;
   decltype(&::XSetIOErrorExitHandler) SetIOErrorExitHandler;
+  decltype(&::XLookupString) LookupString;
 };
 
 // Null unless libX11 is already in the process and has every call.
