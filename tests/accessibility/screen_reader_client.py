@@ -335,6 +335,34 @@ class Refused(DialogTest):
         self.assertChose(dialog, "2026-12-22")
 
 
+class BadRequests(DialogTest):
+    """Requests out of range are refused by the dialog itself, with no word on
+    its stderr; under fatal criticals one word from ATK would end it."""
+
+    def test_out_of_range_requests_get_nothing_and_print_nothing(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"], extra_env={"G_DEBUG": "fatal-criticals"})
+        table, cells = cells_of(window)
+        grid = table.queryTable()
+        for row, column in [(-1, 0), (0, -1), (-1, -1), (6, 0), (0, 7), (-2**31, 3), (2**31 - 1, 0)]:
+            with self.subTest(row=row, column=column):
+                self.assertIsNone(grid.getAccessibleAt(row, column))
+                self.assertEqual(grid.getIndexAt(row, column), -1)
+        for index in (-1, 42, 2**31 - 1):
+            with self.subTest(index=index):
+                self.assertEqual((grid.getRowAtIndex(index), grid.getColumnAtIndex(index)), (-1, -1))
+                self.assertIsNone(table.getChildAtIndex(index))
+        self.assertIsNone(dialog.process.poll(), dialog.process.stderr.read() if dialog.process.poll() is not None else "")
+        ok = find(window, "push button", "OK").queryAction()
+        blank = [c for c in cells if pyatspi.STATE_SHOWING not in states(c)][0].queryAction()
+        for action, index in [(ok, 99), (ok, -1), (blank, 0), (blank, 1), (self.cell(window, "December 9, 2026").queryAction(), 2)]:
+            with self.subTest(action=action.getName(0), index=index):
+                self.assertFalse(action.doAction(index))
+        self.assertCells(window, "December", 2026, 31, 22)
+        self.assertTrue(ok.doAction(0))
+        status, out, err = dialog.finish()
+        self.assertEqual((status, out, err), (0, "2026-12-22\n", ""))
+
+
 ACCESSIBILITY_LIBRARIES = ("libcwaccess", "libatk-1.0", "libatk-bridge", "libgobject")
 BUS_LIBRARY = "libdbus-1"
 

@@ -7,6 +7,7 @@
 
 #include "runtime/accessibility/module/accessible_registry.h"
 #include "runtime/accessibility/module/announcer.h"
+#include "runtime/accessibility/module/request_guard.h"
 #include "runtime/accessibility/module/toolkit_util.h"
 #include "runtime/accessibility/plugin_interface.h"
 #include "runtime/windows/windows.h"
@@ -25,6 +26,7 @@ bool Start(const char* applicationName, std::string* reason) {
     if (reason != nullptr) *reason = "the accessibility bus could not be reached";
     return false;
   }
+  GuardRequests();
   return true;
 }
 
