@@ -12,42 +12,13 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+from private_session import run_on_private_bus
 
 # "SPEECH OUTPUT: 'text'", with the voice after it on some lines.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{.*\}|\[.*\])?$")
 STARTUP_TIMEOUT = 60.0
-
-
-def private_environment(folder):
-    """HOME and the XDG folders in `folder`, so that the settings service the bus
-    starts writes there and not into the user's own settings."""
-    env = dict(os.environ)
-    for variable in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
-                     "SPEECHD_ADDRESS", "VELDRIN_ACCESSIBILITY"):
-        env.pop(variable, None)
-    env["HOME"] = folder
-    for variable, name in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
-                           ("XDG_CACHE_HOME", "cache"), ("XDG_STATE_HOME", "state"),
-                           ("XDG_RUNTIME_DIR", "runtime")):
-        path = os.path.join(folder, name)
-        os.makedirs(path, mode=0o700, exist_ok=True)
-        env[variable] = path
-    env["LC_ALL"] = "C.UTF-8"
-    env["NO_AT_BRIDGE"] = "0"
-    return env
-
-
-def run_on_private_bus(script, arguments):
-    """Runs `script --inside ARGUMENTS` in a fresh private home on its own bus;
-    its exit status."""
-    folder = tempfile.mkdtemp(prefix="veldrin-orca-")
-    try:
-        env = private_environment(folder)
-        return subprocess.call(["dbus-run-session", "--", sys.executable, script, "--inside"] + arguments, env=env)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def wait_until(condition, timeout, what):
@@ -179,7 +150,10 @@ class Desktop:
         prefs = os.path.join(self.folder, "orca-prefs")
         os.makedirs(prefs, exist_ok=True)
         # Orca opens its log block-buffered and loses the tail when it stops; a
-        # line-buffered log can be read while it runs.
+        # line-buffered log can be read while it runs. Orca also refuses to
+        # start beside (or with --replace kills) every other Orca of the same
+        # user on the machine, the user's own screen reader included; this one
+        # keeps to its own session.
         launcher = ("import builtins, runpy, sys\n"
                     "log = sys.argv[1]\n"
                     "plain_open = builtins.open\n"
@@ -188,8 +162,10 @@ class Desktop:
                     "        return plain_open(file, mode, buffering=1, encoding='utf-8')\n"
                     "    return plain_open(file, mode, *rest, **named)\n"
                     "builtins.open = line_buffered\n"
-                    "sys.argv = ['orca', '--debug', '--debug-file', log, '-u', sys.argv[2], '--replace']\n"
-                    "runpy.run_path('/usr/bin/orca', run_name='__main__')\n")
+                    "sys.argv = ['orca', '--debug', '--debug-file', log, '-u', sys.argv[2]]\n"
+                    "main = runpy.run_path('/usr/bin/orca', run_name='orca_launcher')['main']\n"
+                    "main.__globals__['otherOrcas'] = lambda: []\n"
+                    "sys.exit(main())\n")
         self.orca = self._spawn([sys.executable, "-c", launcher, self.log_path, prefs])
         if not self.transcript.wait_for(r"SPEECH OUTPUT: '.*[Ss]creen reader on", timeout=STARTUP_TIMEOUT):
             raise RuntimeError("Orca did not start:\n" + "\n".join(self.transcript.log_since()[-30:]))

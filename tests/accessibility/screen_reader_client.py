@@ -1,7 +1,7 @@
 """The dialogs as a screen reader meets them: each runs on a private X server
 with accessibility forced on, and a real AT-SPI client (pyatspi) reads the
 tree, presses cells and buttons through Action, sets spins through Value and
-listens for the events. Run inside its own session bus (dbus-run-session).
+listens for the events. It starts its own session bus in a private home.
 
 usage: screen_reader_client.py VELDRIN_COMMAND [unittest arguments]
 """
@@ -10,6 +10,8 @@ import subprocess
 import sys
 import time
 import unittest
+
+from private_session import run_on_private_bus
 
 import pyatspi
 from gi.repository import GLib
@@ -426,5 +428,7 @@ class Switch(DialogTest):
 
 
 if __name__ == "__main__":
-    COMMAND = sys.argv[1]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+    if sys.argv[1:2] != ["--inside"]:
+        sys.exit(run_on_private_bus(os.path.abspath(__file__), sys.argv[1:]))
+    COMMAND = sys.argv[2]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
