@@ -254,6 +254,22 @@ class CalendarChoosing(DialogTest):
         self.assertChose(dialog, "2026-12-23")
 
 
+class Typing(DialogTest):
+    def test_digits_typed_into_a_spin_are_its_text_until_accepted(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        year = find(window, "spin button", "Year")
+        self.assertEqual(year.queryText().getText(0, -1), "")
+        self.assertEqual(year.getAttributes(), ["valuetext:December 22, 2026"])
+        keys = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
+                               "windowfocus", "--sync", "type", "--delay", "50", "2030"],
+                              env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(keys.returncode, 0)
+        self.assertTrue(pump(TIMEOUT, lambda: year.queryText().getText(0, -1) == "2030"))
+        self.assertEqual(year.queryText().caretOffset, 4)
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2030-12-22")
+
+
 class Places(DialogTest):
     """Where the objects say they are is where a person's pointer finds them."""
 

@@ -251,7 +251,15 @@ static void cw_part_class_init(CwPartClass*) {}
 
 CW_SUBTYPE(CwWindow, cw_window, ATK_TYPE_WINDOW, cwrun::InitWindowSignals)
 CW_SUBTYPE(CwButton, cw_button, ATK_TYPE_ACTION, cwrun::InitButtonAction)
-CW_SUBTYPE(CwSpin, cw_spin, ATK_TYPE_VALUE, cwrun::InitSpinValue)
+// A spin is a value and, while the user types into it, the typed text.
+using CwSpin = CwAccessible;
+using CwSpinClass = CwAccessibleClass;
+G_DEFINE_TYPE_WITH_CODE(CwSpin, cw_spin, cw_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, cwrun::InitComponent)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_VALUE, cwrun::InitSpinValue)
+                                G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, cwrun::InitSpinText))
+static void cw_spin_init(CwSpin*) {}
+static void cw_spin_class_init(CwSpinClass*) {}
 CW_SUBTYPE(CwGrid, cw_grid, ATK_TYPE_TABLE, cwrun::InitGridTable)
 CW_SUBTYPE(CwCell, cw_cell, ATK_TYPE_ACTION, cwrun::InitCellAction)
 
