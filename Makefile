@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation \
+           libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation \
+           libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev \
            libpng-dev dpkg-dev xz-utils xvfb xdotool x11-utils x11-xserver-utils xclip clang-14 libclang-rt-14-dev \
            libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev libdbus-1-dev libxkbcommon-dev at-spi2-core dbus dbus-x11 python3-pyatspi \
            orca speech-dispatcher speech-dispatcher-espeak-ng openbox
@@ -10,11 +11,6 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build check test run bench fuzz clean
 FUZZ_SECONDS ?= 60
-# Which SDL2 the runtime links: static (built from source by
-# tools/build-sdl2.sh, an error when that fails), system (the shared
-# libraries), auto (static when it can be built, else system, with a note).
-VELDRIN_SDL ?= auto
-export VELDRIN_SDL
 
 all: build
 
@@ -24,10 +20,9 @@ deps:
 	  echo "installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
-	./tools/build-sdl2.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIN_SDL=$(VELDRIN_SDL) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The daily loop: the plain build and its tests, without sanitizers or fuzzers.
