@@ -8,6 +8,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 from orca_desktop import Desktop
@@ -26,6 +27,10 @@ class Dialog:
         self.process = subprocess.Popen([COMMAND] + arguments, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.opening = self.heard(since, r"SPEECH OUTPUT: '.* spin button\.")
+        # The bus may tell of the window before the window manager gives it the keyboard.
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid),
+                        ".", "windowactivate", "--sync"], env=desktop.env, timeout=TIMEOUT, check=True,
+                       stdout=subprocess.DEVNULL)
 
     def heard(self, since, expected=None):
         """What Orca said since `since`: after a line matching `expected` has
@@ -41,12 +46,16 @@ class Dialog:
         self.desktop.key(key)
         return self.heard(since, None if expected is None else "SPEECH OUTPUT: '.*" + re.escape(expected))
 
-    def type(self, text, last_echo):
+    def type(self, text):
+        """The keys Orca echoed while `text` was typed, once it has echoed as many."""
         since = self.desktop.transcript.mark()
         self.desktop.type(text)
-        self.heard(since, "SPEECH OUTPUT: '%s " % re.escape(last_echo))
+        echoes = lambda: [u for u in self.desktop.transcript.spoken(since) if u.strip() in text]
+        end = time.monotonic() + TIMEOUT
+        while len(echoes()) < len(text) and time.monotonic() < end:
+            time.sleep(0.05)
         self.desktop.transcript.settle(since, quiet=0.6, timeout=4.0)
-        return self.desktop.transcript.spoken(since)
+        return echoes()
 
     def running(self):
         return self.process.poll() is None
@@ -107,7 +116,7 @@ class CalendarWithOrca(OrcaTest):
         self.assertIn("Today push button.", dialog.press("Tab", "Today push button"))
         self.assertSaidOnce(dialog.press("space", "December 22, 2026"), "December 22, 2026")
         self.assertIn("Year December 22, 2026 spin button.", dialog.press("Tab", "Year"))
-        self.assertEqual(dialog.type("2030", "0")[-4:], ["2 ", "0 ", "3 ", "0 "])
+        self.assertEqual(dialog.type("2030"), ["2 ", "0 ", "3 ", "0 "])
         # Orca's Where Am I is Orca's: the dialog neither chooses nor closes.
         self.assertTrue(said(dialog.press("KP_Enter", "spin button"), "Year"))
         self.assertTrue(dialog.running())
