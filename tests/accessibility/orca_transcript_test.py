@@ -117,8 +117,9 @@ class CalendarWithOrca(OrcaTest):
         self.assertSaidOnce(dialog.press("space", "December 22, 2026"), "December 22, 2026")
         self.assertIn("Year December 22, 2026 spin button.", dialog.press("Tab", "Year"))
         self.assertEqual(dialog.type("2030"), ["2 ", "0 ", "3 ", "0 "])
-        # Orca's Where Am I is Orca's: the dialog neither chooses nor closes.
-        self.assertTrue(said(dialog.press("KP_Enter", "spin button"), "Year"))
+        # Orca's Where Am I is Orca's: it reads what is typed, and the dialog
+        # neither chooses nor closes.
+        self.assertIn("spin button Year 2030.", dialog.press("KP_Enter", "spin button"))
         self.assertTrue(dialog.running())
         self.assertIn("Month December 22, 2030 spin button.", dialog.press("Tab", "Month"))
         # So is a review key: KP_Up would otherwise move the day a week back.

@@ -67,6 +67,22 @@ void MoveReaderFocus(TrackedWindow& tracked, const Window& window, const ReaderF
   NotifyState(ObjectOfReaderFocus(tracked, window, to), ATK_STATE_FOCUSED, true);
 }
 
+// The focused spin's text is what is being typed into it: digits added, or
+// the whole of it gone when the typing ends.
+void AnnounceTyping(TrackedWindow& tracked, const Window& window, ControlNumber spin, const std::string& before) {
+  const std::string& now = TypedInto(window);
+  if (spin != window.focus || now == before) return;
+  AtkObject* object = ObjectOfControl(tracked, window, spin);
+  if (object == nullptr) return;
+  const bool added = now.size() > before.size() && now.starts_with(before);
+  if (!added && !before.empty())
+    g_signal_emit_by_name(object, "text-remove", 0, static_cast<gint>(before.size()), before.c_str());
+  const size_t from = added ? before.size() : 0;
+  if (now.size() > from)
+    g_signal_emit_by_name(object, "text-insert", static_cast<gint>(from), static_cast<gint>(now.size() - from),
+                          now.c_str() + from);
+}
+
 void AnnounceSelection(TrackedWindow& tracked, const Window& window) {
   Announced& told = tracked.announced;
   const ControlNumber selected = SelectedCell(window);
@@ -110,7 +126,10 @@ void AnnounceChanges(TrackedWindow& tracked, const Window& window) {
   if (!tracked.announced.opened) return;
   // The focus goes first, so that the reader speaks a change once, as its
   // new focus, and passes over the same change where it no longer looks.
+  const ControlNumber focus = tracked.announced.focus;
+  const std::string typed = tracked.announced.typed;
   MoveReaderFocus(tracked, window, FollowUser(tracked.announced, window));
+  AnnounceTyping(tracked, window, focus, typed);
   AnnounceSelection(tracked, window);
   NoteTextsAndValues(tracked, window, true);
 }
