@@ -254,6 +254,49 @@ class CalendarChoosing(DialogTest):
         self.assertChose(dialog, "2026-12-23")
 
 
+class ReaderFocus(DialogTest):
+    """What a screen reader is told has the focus follows what the user does;
+    the window's own focus stays on its control."""
+
+    def keys(self, *names):
+        pressed = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
+                                  "windowfocus", "--sync", "key", "--delay", "50"] + list(names),
+                                 env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(pressed.returncode, 0)
+
+    def focused(self, window):
+        return [o.name for o in list(window) + cells_of(window)[1] if pyatspi.STATE_FOCUSED in states(o)]
+
+    def test_the_opening_reaches_a_listener_that_was_there_first(self):
+        events = Events("window:create", "window:activate", "object:state-changed:focused")
+        self.addCleanup(events.close)
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        for kind, name in [("window:create", "Calendar"), ("window:activate", "Calendar"),
+                           ("object:state-changed:focused", "Year")]:
+            self.assertTrue(events.wait_for(kind, name), (kind, events.seen))
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
+    def test_a_day_moved_with_the_focus_on_a_spin_takes_the_reader_to_the_calendar(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        self.assertEqual(self.focused(window), ["Year"])
+        events = Events("object:state-changed:focused", "object:active-descendant-changed")
+        self.addCleanup(events.close)
+        self.keys("Right")
+        self.assertTrue(events.wait_for("object:state-changed:focused", "December, 2026", 1), events.seen)
+        self.assertTrue(events.wait_for("object:active-descendant-changed", "December, 2026"), events.seen)
+        # The focused calendar and its focused day, as toolkits give a grid.
+        self.assertEqual(self.focused(window), ["December, 2026", "December 23, 2026"])
+        self.keys("Page_Down")
+        self.assertTrue(pump(TIMEOUT, lambda: self.focused(window) == ["January, 2027", "January 23, 2027"]),
+                        self.focused(window))
+        self.keys("Tab")  # the window's focus was on Year all along: Tab goes on to Month
+        self.assertTrue(events.wait_for("object:state-changed:focused", "Month", 1), events.seen)
+        self.assertEqual(self.focused(window), ["Month"])
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2027-01-23")
+
+
 class Typing(DialogTest):
     def test_digits_typed_into_a_spin_are_its_text_until_accepted(self):
         dialog, window = self.open(["calendar", "--date", "2026-12-22"])
