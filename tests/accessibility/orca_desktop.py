@@ -4,8 +4,9 @@ its own session bus: an X server, a window manager (for activation), the
 accessibility bus, a speech server that speaks into libao's null driver, and
 Orca writing what it would speak to its debug log.
 
-As a program it measures any command, key by key:
-    orca_desktop.py measure 'Right,Tab,Shift+Tab' COMMAND [ARGUMENTS...]
+As a program it measures any command, key by key ("type:TEXT" types TEXT;
+ORCA_LOG=FILE keeps Orca's whole log):
+    orca_desktop.py measure 'Right,Tab,shift+Tab,type:2030' COMMAND [ARGUMENTS...]
 """
 import os
 import re
@@ -209,9 +210,8 @@ def measure(keys, command):
             program.terminate()
         out, err = program.communicate(timeout=10)
         print("exit", program.returncode, "stdout", repr(out), "stderr", repr(err[-500:]))
-        with open(desktop.log_path + ".copy", "w") as copy:
-            copy.write("\n".join(desktop.transcript.log_since()))
-        shutil.copy(desktop.log_path + ".copy", "/tmp/orca-last.log")
+        if os.environ.get("ORCA_LOG"):
+            shutil.copy(desktop.log_path, os.environ["ORCA_LOG"])
     finally:
         desktop.stop()
 

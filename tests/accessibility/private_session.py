@@ -32,7 +32,7 @@ def private_environment(folder):
 def run_on_private_bus(script, arguments):
     """Runs `script --inside ARGUMENTS` in a fresh private home on its own bus;
     its exit status."""
-    folder = tempfile.mkdtemp(prefix="veldrin-orca-")
+    folder = tempfile.mkdtemp(prefix="veldrin-session-")
     try:
         env = private_environment(folder)
         return subprocess.call(["dbus-run-session", "--", sys.executable, script, "--inside"] + arguments, env=env)
