@@ -87,6 +87,11 @@ void AccessibilityAnnounce(const Window& window) {
   if (const AccessibilityModule* module = Module()) module->announce(window);
 }
 
+bool AccessibilityKeyEvent(const ReaderKeyEvent& key) {
+  const AccessibilityModule* module = Module();
+  return module != nullptr && module->keyEvent(key);
+}
+
 namespace {
 constexpr int kIdleWakeMs = 20;
 constexpr int kBusyWakeMs = 2;

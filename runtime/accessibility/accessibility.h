@@ -9,6 +9,15 @@
 
 namespace cwrun {
 
+struct ReaderKeyEvent {
+  bool pressed = true;        // false: released
+  uint32_t keysym = 0;        // X keysym (xkbcommon keysyms are the same numbers)
+  uint32_t keycode = 0;       // hardware keycode as the display server gives it
+  uint32_t modifiers = 0;     // X modifier state mask (Shift 1, Lock 2, Control 4, Mod1 8, Mod2 16 ...)
+  std::string text;           // UTF-8 the key types, may be empty
+  uint32_t timeMs = 0;        // the server's timestamp
+};
+
 // Starts asking whether accessibility is wanted, on a thread of its own, so
 // that the question is answered while the screen starts.
 void AccessibilityPrepare();
@@ -21,15 +30,6 @@ bool AccessibilityServe();
 // How long the screen's wait may block before it serves the bus again: short
 // while a screen reader is asking, so that reading a grid is not held up.
 int AccessibilityWakeMs();
-
-struct ReaderKeyEvent {
-  bool pressed = true;        // false: released
-  uint32_t keysym = 0;        // X keysym (xkbcommon keysyms are the same numbers)
-  uint32_t keycode = 0;       // hardware keycode as the display server gives it
-  uint32_t modifiers = 0;     // X modifier state mask (Shift 1, Lock 2, Control 4, Mod1 8, Mod2 16 ...)
-  std::string text;           // UTF-8 the key types, may be empty
-  uint32_t timeMs = 0;        // the server's timestamp
-};
 // True when a screen reader took the key: the driver then does not hand it on.
 bool AccessibilityKeyEvent(const ReaderKeyEvent& key);
 

@@ -2,6 +2,7 @@
 // The table the accessibility module (libcwaccess) hands the runtime. The
 // runtime loads the module only when accessibility is wanted, so nothing of
 // ATK or GLib is mapped otherwise.
+#include "runtime/accessibility/accessibility.h"
 #include "runtime/windows/window_model.h"
 
 namespace cwrun {
@@ -22,9 +23,11 @@ struct AccessibilityModule {
   void (*announce)(const Window& window) = nullptr;
   // Serves the bus's pending requests without blocking.
   AccessibilityService (*serve)() = nullptr;
+  // Hands a key to the screen reader before the window sees it; true when the reader took it.
+  bool (*keyEvent)(const ReaderKeyEvent& key) = nullptr;
 };
 
-inline constexpr int kAccessibilityModuleVersion = 2;
+inline constexpr int kAccessibilityModuleVersion = 3;
 inline constexpr const char* kAccessibilityModuleFile = "libcwaccess.so.1";
 inline constexpr const char* kAccessibilityModuleSymbol = "cwaccess_module";
 

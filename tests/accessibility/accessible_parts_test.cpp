@@ -178,6 +178,20 @@ TEST(AccessibleParts, ABoundDateNamesAnUntitledWindowAndSelectsItsCell) {
   EXPECT_EQ(PartName(month.window, {PartRole::Grid, kFirstCell}), "December, 2026");
 }
 
+// A spin's value reads as the day the window then shows, so that a month
+// stepped past December is heard with its year; with no day chosen, as shown.
+TEST(AccessibleParts, ASpinsValueTextIsTheChosenDay) {
+  MonthWindow month;
+  const Control& monthSpin = *FindControl(month.window, kMonth);
+  FindControl(month.window, kMonth)->shown = "12";
+  EXPECT_EQ(SpinValueText(month.window, monthSpin), "12");
+  month.SelectWithMarker(23);  // day 22
+  EXPECT_EQ(SpinValueText(month.window, monthSpin), "December 22, 2026");
+  month.year = 2027;  // the cell's day under the spins of a carry into January
+  month.month = 1;
+  EXPECT_EQ(SpinValueText(month.window, *FindControl(month.window, kYear)), "January 22, 2027");
+}
+
 TEST(AccessibleParts, WithoutFortyTwoCellsThereIsNoGrid) {
   MonthWindow month;
   month.window.controls.pop_back();  // OK

@@ -1,7 +1,7 @@
 """The dialogs as a screen reader meets them: each runs on a private X server
 with accessibility forced on, and a real AT-SPI client (pyatspi) reads the
 tree, presses cells and buttons through Action, sets spins through Value and
-listens for the events. Run inside its own session bus (dbus-run-session).
+listens for the events. It starts its own session bus in a private home.
 
 usage: screen_reader_client.py VELDRIN_COMMAND [unittest arguments]
 """
@@ -10,6 +10,8 @@ import subprocess
 import sys
 import time
 import unittest
+
+from private_session import run_on_private_bus
 
 import pyatspi
 from gi.repository import GLib
@@ -50,7 +52,7 @@ def find(root, role, name=None):
 
 
 def cells_of(window):
-    table = find(window, "table")
+    table = find(window, "calendar")
     return table, [table.getChildAtIndex(i) for i in range(table.childCount)]
 
 
@@ -96,7 +98,7 @@ class Dialog:
                     continue
                 if application.childCount == 1:
                     window = application.getChildAtIndex(0)
-                    table = find(window, "table")
+                    table = find(window, "calendar")
                     if table is not None and any(c.name for c in cells_of(window)[1]):
                         self.application = application
                         return True
@@ -252,6 +254,65 @@ class CalendarChoosing(DialogTest):
         self.assertChose(dialog, "2026-12-23")
 
 
+class ReaderFocus(DialogTest):
+    """What a screen reader is told has the focus follows what the user does;
+    the window's own focus stays on its control."""
+
+    def keys(self, *names):
+        pressed = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
+                                  "windowfocus", "--sync", "key", "--delay", "50"] + list(names),
+                                 env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(pressed.returncode, 0)
+
+    def focused(self, window):
+        return [o.name for o in list(window) + cells_of(window)[1] if pyatspi.STATE_FOCUSED in states(o)]
+
+    def test_the_opening_reaches_a_listener_that_was_there_first(self):
+        events = Events("window:create", "window:activate", "object:state-changed:focused")
+        self.addCleanup(events.close)
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        for kind, name in [("window:create", "Calendar"), ("window:activate", "Calendar"),
+                           ("object:state-changed:focused", "Year")]:
+            self.assertTrue(events.wait_for(kind, name), (kind, events.seen))
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
+    def test_a_day_moved_with_the_focus_on_a_spin_takes_the_reader_to_the_calendar(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        self.assertEqual(self.focused(window), ["Year"])
+        events = Events("object:state-changed:focused", "object:active-descendant-changed")
+        self.addCleanup(events.close)
+        self.keys("Right")
+        self.assertTrue(events.wait_for("object:state-changed:focused", "December, 2026", 1), events.seen)
+        self.assertTrue(events.wait_for("object:active-descendant-changed", "December, 2026"), events.seen)
+        # The focused calendar and its focused day, as toolkits give a grid.
+        self.assertEqual(self.focused(window), ["December, 2026", "December 23, 2026"])
+        self.keys("Page_Down")
+        self.assertTrue(pump(TIMEOUT, lambda: self.focused(window) == ["January, 2027", "January 23, 2027"]),
+                        self.focused(window))
+        self.keys("Tab")  # the window's focus was on Year all along: Tab goes on to Month
+        self.assertTrue(events.wait_for("object:state-changed:focused", "Month", 1), events.seen)
+        self.assertEqual(self.focused(window), ["Month"])
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2027-01-23")
+
+
+class Typing(DialogTest):
+    def test_digits_typed_into_a_spin_are_its_text_until_accepted(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        year = find(window, "spin button", "Year")
+        self.assertEqual(year.queryText().getText(0, -1), "")
+        self.assertEqual(year.getAttributes(), ["valuetext:December 22, 2026"])
+        keys = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
+                               "windowfocus", "--sync", "type", "--delay", "50", "2030"],
+                              env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(keys.returncode, 0)
+        self.assertTrue(pump(TIMEOUT, lambda: year.queryText().getText(0, -1) == "2030"))
+        self.assertEqual(year.queryText().caretOffset, 4)
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2030-12-22")
+
+
 class Places(DialogTest):
     """Where the objects say they are is where a person's pointer finds them."""
 
@@ -335,6 +396,34 @@ class Refused(DialogTest):
         self.assertChose(dialog, "2026-12-22")
 
 
+class BadRequests(DialogTest):
+    """Requests out of range are refused by the dialog itself, with no word on
+    its stderr; under fatal criticals one word from ATK would end it."""
+
+    def test_out_of_range_requests_get_nothing_and_print_nothing(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"], extra_env={"G_DEBUG": "fatal-criticals"})
+        table, cells = cells_of(window)
+        grid = table.queryTable()
+        for row, column in [(-1, 0), (0, -1), (-1, -1), (6, 0), (0, 7), (-2**31, 3), (2**31 - 1, 0)]:
+            with self.subTest(row=row, column=column):
+                self.assertIsNone(grid.getAccessibleAt(row, column))
+                self.assertEqual(grid.getIndexAt(row, column), -1)
+        for index in (-1, 42, 2**31 - 1):
+            with self.subTest(index=index):
+                self.assertEqual((grid.getRowAtIndex(index), grid.getColumnAtIndex(index)), (-1, -1))
+                self.assertIsNone(table.getChildAtIndex(index))
+        self.assertIsNone(dialog.process.poll(), dialog.process.stderr.read() if dialog.process.poll() is not None else "")
+        ok = find(window, "push button", "OK").queryAction()
+        blank = [c for c in cells if pyatspi.STATE_SHOWING not in states(c)][0].queryAction()
+        for action, index in [(ok, 99), (ok, -1), (blank, 0), (blank, 1), (self.cell(window, "December 9, 2026").queryAction(), 2)]:
+            with self.subTest(action=action.getName(0), index=index):
+                self.assertFalse(action.doAction(index))
+        self.assertCells(window, "December", 2026, 31, 22)
+        self.assertTrue(ok.doAction(0))
+        status, out, err = dialog.finish()
+        self.assertEqual((status, out, err), (0, "2026-12-22\n", ""))
+
+
 ACCESSIBILITY_LIBRARIES = ("libcwaccess", "libatk-1.0", "libatk-bridge", "libgobject")
 BUS_LIBRARY = "libdbus-1"
 
@@ -350,18 +439,20 @@ def set_bus_status(enabled):
 class Switch(DialogTest):
     """Accessibility loads only when wanted; otherwise nothing of it is mapped."""
 
-    def mapped_once_shown(self, accessibility, extra_env=None):
+    def mapped_once_shown(self, accessibility, extra_env=None, expect_on_bus=False):
         dialog = Dialog(self.server.display, ["calendar"], accessibility=accessibility, extra_env=extra_env)
         self.addCleanup(dialog.kill)
         shown = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(dialog.process.pid)],
                                env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT,
                                stdout=subprocess.DEVNULL)
         self.assertEqual(shown.returncode, 0)
-        pump(0.5)
+        # Joining the bus takes a moment after the window shows; one that
+        # should stay off is given a short while to show that it does.
+        on_bus = pump(TIMEOUT if expect_on_bus else 0.5,
+                      lambda: any(a is not None and a.get_process_id() == dialog.process.pid
+                                  for a in pyatspi.Registry.getDesktop(0)))
         with open("/proc/%d/maps" % dialog.process.pid) as maps:
             libraries = {line.split("/")[-1].strip() for line in maps if "/" in line}
-        on_bus = any(a is not None and a.get_process_id() == dialog.process.pid
-                     for a in pyatspi.Registry.getDesktop(0))
         return dialog, libraries, on_bus
 
     def loaded(self, libraries):
@@ -378,7 +469,7 @@ class Switch(DialogTest):
         for accessibility, enabled, loads, asks in cases:
             with self.subTest(accessibility=accessibility, enabled=enabled):
                 set_bus_status(enabled)
-                dialog, libraries, on_bus = self.mapped_once_shown(accessibility)
+                dialog, libraries, on_bus = self.mapped_once_shown(accessibility, expect_on_bus=loads)
                 self.assertEqual(on_bus, loads)
                 if loads:
                     self.assertIn("libcwaccess.so.1.0.0", self.loaded(libraries))
@@ -396,5 +487,7 @@ class Switch(DialogTest):
 
 
 if __name__ == "__main__":
-    COMMAND = sys.argv[1]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+    if sys.argv[1:2] != ["--inside"]:
+        sys.exit(run_on_private_bus(os.path.abspath(__file__), sys.argv[1:]))
+    COMMAND = sys.argv[2]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)

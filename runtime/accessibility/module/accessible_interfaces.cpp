@@ -1,5 +1,6 @@
 #include "runtime/accessibility/module/accessible_interfaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -125,6 +126,31 @@ gboolean SetCurrentValue(AtkValue* value, const GValue* number) {
   return TypeValue(value, g_value_get_double(number)) ? TRUE : FALSE;
 }
 
+// What is being typed into the spin; empty when nothing is, so that a screen
+// reader reads the value (and its text) instead.
+std::string TypedText(AtkText* text) {
+  const Control* spin = LiveControl(*AsAccessible(text));
+  return spin != nullptr && spin->kind == ControlKind::Spin && spin->typing ? spin->typed : std::string();
+}
+
+gint TypedLength(AtkText* text) { return static_cast<gint>(TypedText(text).size()); }
+
+// Digits only: offsets are bytes. -1 as the end means the end.
+gchar* GetText(AtkText* text, gint start, gint end) {
+  const std::string typed = TypedText(text);
+  const gint length = static_cast<gint>(typed.size());
+  if (end < 0 || end > length) end = length;
+  start = std::clamp(start, 0, end);
+  return g_strndup(typed.data() + start, static_cast<gsize>(end - start));
+}
+
+gunichar CharacterAt(AtkText* text, gint offset) {
+  const std::string typed = TypedText(text);
+  return offset >= 0 && offset < static_cast<gint>(typed.size()) ? static_cast<gunichar>(typed[offset]) : 0;
+}
+
+gint CaretOffset(AtkText* text) { return TypedLength(text); }
+
 gint IndexAt(AtkTable*, gint row, gint column) {
   if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return -1;
   return row * kGridColumns + column;
@@ -231,6 +257,13 @@ void InitSpinValue(AtkValueIface* iface) {
   iface->get_range = GetRange;
   iface->get_increment = GetIncrement;
   iface->set_value = SetValue;
+}
+
+void InitSpinText(AtkTextIface* iface) {
+  iface->get_text = GetText;
+  iface->get_character_at_offset = CharacterAt;
+  iface->get_character_count = TypedLength;
+  iface->get_caret_offset = CaretOffset;
 }
 
 void InitGridTable(AtkTableIface* iface) {

@@ -10,6 +10,7 @@ void InitWindowSignals(AtkWindowIface* iface);  // AtkWindow has only signals
 void InitButtonAction(AtkActionIface* iface);
 void InitCellAction(AtkActionIface* iface);
 void InitSpinValue(AtkValueIface* iface);
+void InitSpinText(AtkTextIface* iface);
 void InitGridTable(AtkTableIface* iface);
 void InitComponent(AtkComponentIface* iface);
 

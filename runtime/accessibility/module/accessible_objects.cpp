@@ -29,7 +29,9 @@ AtkRole RoleOf(PartRole role) {
     case PartRole::Button:
       return ATK_ROLE_PUSH_BUTTON;
     case PartRole::Grid:
-      return ATK_ROLE_TABLE;
+      // A calendar, as toolkits name a date grid: screen readers then speak
+      // the day that moves, not the row of a table.
+      return ATK_ROLE_CALENDAR;
     case PartRole::StatusBar:
       return ATK_ROLE_STATUSBAR;
   }
@@ -62,6 +64,19 @@ const gchar* GetDescription(AtkObject* atk) {
   return Kept(atk, "cw-description", CellDescription(ViewCell(*window, object.part.control)));
 }
 
+// A spin's value text goes as the attribute screen readers take for it.
+AtkAttributeSet* GetAttributes(AtkObject* atk) {
+  const AccessibleObject& object = *AsAccessible(atk);
+  const Window* window = LiveWindow(object);
+  const Control* spin = LiveControl(object);
+  if (object.kind != ObjectKind::Part || object.part.role != PartRole::Spin || window == nullptr || spin == nullptr)
+    return nullptr;
+  auto* valueText = g_new(AtkAttribute, 1);
+  valueText->name = g_strdup("valuetext");
+  valueText->value = g_strdup(SpinValueText(*window, *spin).c_str());
+  return g_slist_append(nullptr, valueText);
+}
+
 void AddShowing(AtkStateSet* states) {
   atk_state_set_add_state(states, ATK_STATE_VISIBLE);
   atk_state_set_add_state(states, ATK_STATE_SHOWING);
@@ -75,9 +90,16 @@ void AddEnabled(AtkStateSet* states) {
 void AddControlStates(const Window& window, const Control& control, const Part& part, AtkStateSet* states) {
   if (PartShowing(window, part)) AddShowing(states);
   if (control.enabled) AddEnabled(states);
+  const ReaderFocus reader = ReaderFocusIn(window);
   if (part.role == PartRole::Button || part.role == PartRole::Spin) {
     atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-    if (window.focus == control.number) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    if (!reader.grid && reader.control == control.number) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  }
+  // The grid is where the reader is while the user moves the day, as a
+  // focused table whose active descendant is the chosen day.
+  if (part.role == PartRole::Grid) {
+    atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+    if (reader.grid) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   }
   if (part.role == PartRole::Spin) atk_state_set_add_state(states, ATK_STATE_EDITABLE);
   if (part.role == PartRole::Button && control.isDefault) atk_state_set_add_state(states, ATK_STATE_DEFAULT);
@@ -115,7 +137,10 @@ AtkStateSet* RefStateSet(AtkObject* atk) {
         AddShowing(states);
         AddEnabled(states);
       }
-      if (cell.showing && cell.selected) atk_state_set_add_state(states, ATK_STATE_SELECTED);
+      if (cell.showing && cell.selected) {
+        atk_state_set_add_state(states, ATK_STATE_SELECTED);
+        if (ReaderFocusIn(*window).grid) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+      }
       break;
     }
     case ObjectKind::Application:
@@ -197,6 +222,7 @@ static void cw_accessible_init(CwAccessible* object) { cwrun::ObjectInit(object)
 static void cw_accessible_class_init(CwAccessibleClass* type) {
   AtkObjectClass* atk = ATK_OBJECT_CLASS(type);
   atk->get_name = cwrun::GetName;
+  atk->get_attributes = cwrun::GetAttributes;
   atk->get_description = cwrun::GetDescription;
   atk->ref_state_set = cwrun::RefStateSet;
   atk->get_n_children = cwrun::ChildCount;
@@ -225,7 +251,15 @@ static void cw_part_class_init(CwPartClass*) {}
 
 CW_SUBTYPE(CwWindow, cw_window, ATK_TYPE_WINDOW, cwrun::InitWindowSignals)
 CW_SUBTYPE(CwButton, cw_button, ATK_TYPE_ACTION, cwrun::InitButtonAction)
-CW_SUBTYPE(CwSpin, cw_spin, ATK_TYPE_VALUE, cwrun::InitSpinValue)
+// A spin is a value and, while the user types into it, the typed text.
+using CwSpin = CwAccessible;
+using CwSpinClass = CwAccessibleClass;
+G_DEFINE_TYPE_WITH_CODE(CwSpin, cw_spin, cw_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, cwrun::InitComponent)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_VALUE, cwrun::InitSpinValue)
+                                G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, cwrun::InitSpinText))
+static void cw_spin_init(CwSpin*) {}
+static void cw_spin_class_init(CwSpinClass*) {}
 CW_SUBTYPE(CwGrid, cw_grid, ATK_TYPE_TABLE, cwrun::InitGridTable)
 CW_SUBTYPE(CwCell, cw_cell, ATK_TYPE_ACTION, cwrun::InitCellAction)
 

@@ -245,4 +245,9 @@ PixelPlace PartPlace(const Window& window, const Part& part) {
 
 double SpinValue(const Control& spin) { return NumberIn(spin); }
 
+std::string SpinValueText(const Window& window, const Control& spin) {
+  std::string day = CellName(ViewCell(window, SelectedCell(window)));
+  return day.empty() ? Readable(ShownText(spin)) : day;
+}
+
 }  // namespace cwrun

@@ -55,5 +55,8 @@ PixelPlace PartPlace(const Window& window, const Part& part);
 
 // A spin's value as its variable holds it.
 double SpinValue(const Control& spin);
+// What a spin's value means to the user: the day the window now shows
+// ("January 23, 2027" for a month stepped past December), else what it shows.
+std::string SpinValueText(const Window& window, const Control& spin);
 
 }  // namespace cwrun

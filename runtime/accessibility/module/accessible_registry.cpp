@@ -20,6 +20,12 @@ TrackedWindow* FindTracked(WindowReference window) {
   return nullptr;
 }
 
+ReaderFocus ReaderFocusIn(const Window& window) {
+  const TrackedWindow* tracked = FindTracked(window.reference);
+  if (tracked == nullptr || !tracked->announced.opened) return {window.focus, false};
+  return tracked->announced.reader;
+}
+
 TrackedWindow& TrackWindow(const Window& window) {
   if (TrackedWindow* tracked = FindTracked(window.reference)) return *tracked;
   TrackedWindow tracked;

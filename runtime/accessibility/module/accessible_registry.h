@@ -10,9 +10,20 @@
 
 namespace cwrun {
 
+// Where the screen reader is told the user is: the control with the keyboard
+// focus, or the grid while the user moves its day with the focus elsewhere.
+struct ReaderFocus {
+  ControlNumber control = 0;
+  bool grid = false;
+  friend bool operator==(const ReaderFocus&, const ReaderFocus&) = default;
+};
+
 // What the bus was last told of a window, to announce only what changed.
 struct Announced {
+  bool opened = false;  // the window's opening went out, once the bridge listened
+  ReaderFocus reader;
   ControlNumber focus = 0;
+  std::string typed;  // what was being typed into the focused spin
   ControlNumber selectedCell = 0;
   std::string windowName;
   std::map<std::pair<PartRole, ControlNumber>, std::string> names;
@@ -30,6 +41,9 @@ struct TrackedWindow {
 AtkObject* ApplicationObject();
 std::vector<TrackedWindow>& TrackedWindows();
 TrackedWindow* FindTracked(WindowReference window);
+// Where the reader is told the focus is in the window; before the opening is
+// announced, the window's own focus.
+ReaderFocus ReaderFocusIn(const Window& window);
 
 // Opens or closes the window's part of the tree.
 TrackedWindow& TrackWindow(const Window& window);

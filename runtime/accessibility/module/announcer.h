@@ -4,10 +4,12 @@
 
 namespace cwrun {
 
-// Focus moves, the selected cell, spin values, the texts of labels, the status
-// bar and the window's name.
+// Where the reader's focus goes, the selected cell, spin values, the texts of
+// labels, the status bar and the window's name. Nothing before the opening.
 void AnnounceChanges(TrackedWindow& tracked, const Window& window);
-void AnnounceOpened(TrackedWindow& tracked);
+// The window's creation, activation and first focus. The bridge passes events
+// on only once a screen reader listens, so this waits for that.
+void AnnounceOpened(TrackedWindow& tracked, const Window& window);
 void AnnounceClosing(TrackedWindow& tracked);
 
 }  // namespace cwrun

@@ -7,8 +7,10 @@
 
 #include "runtime/accessibility/module/accessible_registry.h"
 #include "runtime/accessibility/module/announcer.h"
+#include "runtime/accessibility/module/request_guard.h"
 #include "runtime/accessibility/module/toolkit_util.h"
 #include "runtime/accessibility/plugin_interface.h"
+#include "runtime/windows/windows.h"
 
 namespace cwrun {
 namespace {
@@ -24,13 +26,13 @@ bool Start(const char* applicationName, std::string* reason) {
     if (reason != nullptr) *reason = "the accessibility bus could not be reached";
     return false;
   }
+  GuardRequests();
   return true;
 }
 
-void WindowOpened(const Window& window) {
-  TrackedWindow& tracked = TrackWindow(window);
-  AnnounceOpened(tracked);
-}
+// The opening is announced with the window's first wait, when its controls
+// are ready, and once the bridge listens.
+void WindowOpened(const Window& window) { TrackWindow(window); }
 
 void WindowClosed(const Window& window) {
   if (TrackedWindow* tracked = FindTracked(window.reference)) {
@@ -40,7 +42,18 @@ void WindowClosed(const Window& window) {
 }
 
 void Announce(const Window& window) {
-  if (TrackedWindow* tracked = FindTracked(window.reference)) AnnounceChanges(*tracked, window);
+  TrackedWindow* tracked = FindTracked(window.reference);
+  if (tracked == nullptr) return;
+  if (!tracked->announced.opened && BridgeListening()) AnnounceOpened(*tracked, window);
+  AnnounceChanges(*tracked, window);
+}
+
+// A screen reader's listening arrives over the bus while the window waits.
+void AnnounceWaitingOpenings() {
+  if (!BridgeListening()) return;
+  for (TrackedWindow& tracked : TrackedWindows())
+    if (!tracked.announced.opened)
+      if (const Window* window = FindOpenWindow(tracked.reference)) AnnounceOpened(tracked, *window);
 }
 
 AccessibilityService Serve() {
@@ -52,10 +65,12 @@ AccessibilityService Serve() {
     served = AccessibilityService::Served;
     if (TakeInputHanded()) return AccessibilityService::Input;
   }
+  if (served == AccessibilityService::Served) AnnounceWaitingOpenings();
   return served;
 }
 
-const AccessibilityModule kModule{kAccessibilityModuleVersion, Start, WindowOpened, WindowClosed, Announce, Serve};
+const AccessibilityModule kModule{kAccessibilityModuleVersion, Start, WindowOpened, WindowClosed, Announce, Serve,
+                                  DeliverKeyToListeners};
 
 }  // namespace
 }  // namespace cwrun
