@@ -10,6 +10,10 @@ install(TARGETS veldrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET cwaccess)
   install(TARGETS cwaccess LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 endif()
+# The Wayland screen, beside the runtime that loads it.
+if(TARGET cwwayland)
+  install(TARGETS cwwayland LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+endif()
 install(FILES include/veldrin.h include/cwrun.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES resources/icons/CALENDAR.ICO resources/icons/TODAY.ICO
   DESTINATION ${CMAKE_INSTALL_DATADIR}/veldrin OPTIONAL)
