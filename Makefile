@@ -2,18 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation \
+           libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation \
+           libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev \
            libpng-dev dpkg-dev xz-utils xvfb xdotool x11-utils x11-xserver-utils xclip clang-14 libclang-rt-14-dev \
-           libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus dbus-x11 python3-pyatspi
+           libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus dbus-x11 python3-pyatspi \
+           libwayland-dev wayland-protocols sway grim python3 adwaita-icon-theme
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build check test run bench fuzz clean
 FUZZ_SECONDS ?= 60
-# Which SDL2 the runtime links: static (built from source by
-# tools/build-sdl2.sh, an error when that fails), system (the shared
-# libraries), auto (static when it can be built, else system, with a note).
-VELDRIN_SDL ?= auto
-export VELDRIN_SDL
 
 all: build
 
@@ -23,10 +20,9 @@ deps:
 	  echo "installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
-	./tools/build-sdl2.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIN_SDL=$(VELDRIN_SDL) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The daily loop: the plain build and its tests, without sanitizers or fuzzers.
@@ -49,6 +45,7 @@ run: build
 
 bench: build
 	./bench/run.sh $(BUILD)
+	./bench/first-frame-wayland $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-fuzz

@@ -6,6 +6,8 @@ install(TARGETS cwrun veldrin_library EXPORT VeldrinTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS veldrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window-system module, beside the runtime that loads it.
+install(TARGETS cwx11 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 # The screen-reader module, beside the runtime that loads it.
 if(TARGET cwaccess)
   install(TARGETS cwaccess LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)

@@ -44,7 +44,6 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export VELDRIN_INI=/nonexistent/veldrin-fuzz.ini
-export SDL_VIDEODRIVER=dummy
 
 failed=()
 

@@ -15,7 +15,7 @@ build=$(cd "$build" && pwd)  # the steps below change directory
 soak_calls=${2:-1000}
 logs=$build/sanitizer-reports
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIN_SANITIZE=ON -DVELDRIN_SDL="${VELDRIN_SDL:-auto}" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRIN_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 rm -rf "$logs"

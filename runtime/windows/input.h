@@ -17,6 +17,11 @@ void InputMouseUp(Window& window, double x, double y);
 // Mouse down and up at the centre of the control; the hit test decides who gets it.
 void InputClickCentre(Window& window, const Control& control, int clickCount);
 void InputKey(Window& window, KeyCode key, bool ctrl);  // virtual-key codes; digits 0x30..0x39
+struct KeyModifiers { bool ctrl = false; bool shift = false; };
+void InputKey(Window& window, KeyCode key, KeyModifiers modifiers);
+// notches > 0: the wheel turned away from the user (up); over a spin it
+// steps the spin as its up arrow does (the spin's own direction rule).
+void InputWheel(Window& window, double x, double y, int notches);
 void InputSpinArrow(Window& window, ControlNumber spin, bool up);
 void InputTypeIntoSpin(Window& window, ControlNumber spin, std::string_view digits);  // types, then accepts
 void InputCloseRequest(Window& window);  // the close box: 0x201
@@ -37,5 +42,8 @@ struct SpinArrows {
   double upY, downY, height;
 };
 SpinArrows SpinArrowsOf(const Control& spin);
+
+struct ArrowHit { ControlNumber spin = 0; bool up = false; };  // spin 0: none
+ArrowHit SpinArrowAt(Window& window, double x, double y);
 
 }  // namespace cwrun

@@ -81,6 +81,11 @@ struct EventLoopState {
   ResumePoint* resumePoint = nullptr;
 };
 
+// A point on the screen, in the display server's pixels.
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+
 struct Window {
   WindowReference reference = 0;
   std::string key;
@@ -96,6 +101,9 @@ struct Window {
   uint64_t revision = 0;           // bumped on every visible change; drivers redraw when it moves
   ControlNumber pressedButton = 0;  // a button held down by the mouse, 0 when none
   Driver* driver = nullptr;         // the driver current when the window opened
+  // Where the screen shows the window's top-left pixel, as its driver last
+  // learned it; unknown while not shown, or where the window system keeps it.
+  std::optional<ScreenPoint> screenOrigin;
   EventLoopState loop;
   // Position in `controls` of the first control of each small positive number,
   // -1 for none; built at open by IndexControls. Not used once the number of

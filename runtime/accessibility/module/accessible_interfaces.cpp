@@ -6,7 +6,6 @@
 
 #include "runtime/accessibility/module/accessible_objects.h"
 #include "runtime/accessibility/module/accessible_registry.h"
-#include "runtime/drivers/screen/screen_driver.h"
 #include "runtime/render/render.h"
 #include "runtime/windows/input.h"
 
@@ -190,7 +189,12 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
   int offsetX = 0, offsetY = 0;
   // A window's parent is the application, whose place is the whole display.
   const bool onScreen = coords == ATK_XY_SCREEN || (coords == ATK_XY_PARENT && object.kind == ObjectKind::Window);
-  if (onScreen && !ScreenOriginOf(*LiveWindow(object), offsetX, offsetY)) return;
+  if (onScreen) {
+    const std::optional<ScreenPoint> origin = LiveWindow(object)->screenOrigin;
+    if (!origin) return;
+    offsetX = origin->x;
+    offsetY = origin->y;
+  }
   if (coords == ATK_XY_PARENT && object.kind == ObjectKind::Cell) {
     const PixelPlace grid = PartPlace(*LiveWindow(object), {PartRole::Grid, 0});
     offsetX = -grid.x;

@@ -1,11 +1,17 @@
 #pragma once
-// Wakes the screen driver's wait when a cancel is requested.
+// Whether a cancel request (a signal, say) ends the screen's wait.
 
 namespace cwrun {
 
-// Starts, once, a thread that turns each cancel request into SDL_QUIT, which
-// the wait hands over as the session's end. A signal handler itself may not
-// call into SDL, which takes locks and allocates; the thread may.
+// From now on the screen's wait watches for cancel requests. Only the command
+// turns signals into a cancel, so only it asks.
 void WakeScreenOnCancel();
+
+// True once WakeScreenOnCancel was called and a cancel is requested.
+bool ScreenCancelled();
+// The descriptor that becomes readable with each request, for the wait's
+// poll, drained here; -1 when the screen does not watch.
+int ScreenCancelDescriptor();
+void DrainScreenCancel();
 
 }  // namespace cwrun

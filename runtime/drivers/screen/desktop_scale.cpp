@@ -1,7 +1,5 @@
 #include "runtime/drivers/screen/desktop_scale.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,7 +7,6 @@
 #include <cstring>
 
 #include "runtime/render/render.h"
-#include "runtime/drivers/screen/xlib.h"
 
 namespace cwrun {
 namespace {
@@ -27,22 +24,6 @@ std::string_view Trimmed(std::string_view text) {
 std::optional<double> Variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? PositiveNumber(value) : std::nullopt;
-}
-
-// Through a connection of its own: SDL keeps its display to itself until a
-// window exists, and the scale is wanted before that.
-void ReadX11(DesktopSettings& settings) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-  const XlibCalls* x = LoadedXlib();
-  if (x == nullptr) return;
-  Display* display = x->OpenDisplay(nullptr);
-  if (display == nullptr) return;
-  if (const char* resources = x->ResourceManagerString(display)) settings.xftDpi = XftDpiOf(resources);
-  const int screen = x->DefaultScreenNumber(display);
-  const int pixels = x->ScreenWidthPixels(display, screen), millimetres = x->ScreenWidthMillimetres(display, screen);
-  if (pixels > 0 && millimetres > 0) settings.screenDpi = pixels * kMillimetresPerInch / millimetres;
-  x->CloseDisplay(display);
 }
 
 int WholeScale(double factor) {
@@ -81,16 +62,16 @@ int ScaleForDesktop(const DesktopSettings& settings) {
   return kFirstRenderScale;
 }
 
-DesktopSettings ReadDesktopSettings() {
+DesktopSettings DesktopSettingsFromEnvironment() {
   DesktopSettings settings;
   settings.gdkScale = Variable("GDK_SCALE");
   settings.qtScaleFactor = Variable("QT_SCALE_FACTOR");
-  ReadX11(settings);
-  if (!settings.screenDpi) {
-    float dpi = 0;
-    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) settings.screenDpi = dpi;
-  }
   return settings;
+}
+
+std::optional<double> ScreenDpi(int pixels, int millimetres) {
+  if (pixels <= 0 || millimetres <= 0) return std::nullopt;
+  return pixels * kMillimetresPerInch / millimetres;
 }
 
 }  // namespace cwrun

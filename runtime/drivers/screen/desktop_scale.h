@@ -23,7 +23,9 @@ std::optional<double> PositiveNumber(std::string_view text);
 // The value of the last "Xft.dpi:" line of a resource text, if it is a positive number.
 std::optional<double> XftDpiOf(std::string_view resources);
 
-// From the environment and, once SDL has started X11 video, the display.
-DesktopSettings ReadDesktopSettings();
+// The toolkits' variables; the window system adds what its display says.
+DesktopSettings DesktopSettingsFromEnvironment();
+// A screen's resolution from its width in pixels and millimetres, when both are known.
+std::optional<double> ScreenDpi(int pixels, int millimetres);
 
 }  // namespace cwrun

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "runtime/drivers/screen/screen_driver.h"
+#include "runtime/drivers/screen/first_frame.h"
 
 namespace cwrun {
 namespace {

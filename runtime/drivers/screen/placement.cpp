@@ -1,7 +1,5 @@
 #include "runtime/drivers/screen/placement.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +11,14 @@ std::optional<int> DefinedPixels(int32_t units, double unitSize) {
   return static_cast<int>(std::lround(units * unitSize));
 }
 
-int DisplayHolding(std::optional<int> x, std::optional<int> y) {
-  const SDL_Point point{x.value_or(0), y.value_or(0)};
-  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) return display;
-  }
-  return 0;
+bool Holds(const ScreenRect& rect, int x, int y) {
+  return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
+}
+
+ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 }  // namespace
@@ -31,14 +30,21 @@ int PlaceAlong(std::optional<int> defined, int length, ScreenSpan usable) {
   return std::clamp(*defined, usable.start, last);
 }
 
-ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height) {
+ScreenRect UsableAreaAt(const DesktopLayout& layout, int x, int y) {
+  ScreenRect output = layout.outputs.empty() ? layout.screen : layout.outputs.front();
+  for (const ScreenRect& candidate : layout.outputs)
+    if (Holds(candidate, x, y)) output = candidate;
+  if (!layout.workArea) return output;
+  const ScreenRect usable = Intersection(output, *layout.workArea);
+  // A work area that misses the output says nothing of it.
+  return usable.width > 0 && usable.height > 0 ? usable : output;
+}
+
+ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height,
+                           const DesktopLayout& layout) {
   const std::optional<int> x = DefinedPixels(window.x, unitX), y = DefinedPixels(window.y, unitY);
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(DisplayHolding(x, y), &usable) != 0) {
-    // No area to keep to: SDL places what the definition leaves open.
-    return {x.value_or(SDL_WINDOWPOS_CENTERED), y.value_or(SDL_WINDOWPOS_CENTERED)};
-  }
-  return {PlaceAlong(x, width, {usable.x, usable.w}), PlaceAlong(y, height, {usable.y, usable.h})};
+  const ScreenRect usable = UsableAreaAt(layout, x.value_or(0), y.value_or(0));
+  return {PlaceAlong(x, width, {usable.x, usable.width}), PlaceAlong(y, height, {usable.y, usable.height})};
 }
 
 }  // namespace cwrun

@@ -1,8 +1,10 @@
 #pragma once
-// Where the SDL window opens: at the definition's position when the whole
-// window fits there inside the display's usable area, else moved inside it.
+// Where a window opens: at the definition's position when the whole window
+// fits there inside the usable area of the output that holds that point,
+// else moved inside it.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "runtime/windows/window_model.h"
 
@@ -18,13 +20,26 @@ struct ScreenSpan {
 // nothing is defined; at the span's start when the window is the larger.
 int PlaceAlong(std::optional<int> defined, int length, ScreenSpan usable);
 
-struct ScreenPoint {
-  int x = 0, y = 0;
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
 };
+
+// What the display server tells of the desktop: its outputs (monitors), and
+// the area that panels leave free, which spans every output.
+struct DesktopLayout {
+  std::vector<ScreenRect> outputs;  // empty: unknown
+  std::optional<ScreenRect> workArea;
+  ScreenRect screen;                // the whole screen, when nothing else is known
+};
+
+// The usable part of the output that holds the point (else the first output):
+// the output within the work area.
+ScreenRect UsableAreaAt(const DesktopLayout& layout, int x, int y);
 
 // The top-left corner for a window of `width` by `height` pixels whose
 // definition places it at (window.x, window.y) dialog units of `unitX` by
-// `unitY` pixels, on the display that holds that point (else the first).
-ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height);
+// `unitY` pixels.
+ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height,
+                           const DesktopLayout& layout);
 
 }  // namespace cwrun

@@ -1,31 +1,22 @@
 #pragma once
-// The screen driver: the current window in a real SDL window on the display,
-// its input handed to the runtime's input handling.
-#include <cstdio>
-
-#include "runtime/windows/driver.h"
+// The screen driver: the current window in a real window on the display,
+// served by the window-system module that suits the session (window_system.h),
+// loaded only when a screen is asked for.
 #include "runtime/base/result.h"
+#include "runtime/drivers/screen/first_frame.h"
+#include "runtime/windows/driver.h"
 
 namespace cwrun {
 
-// True when DISPLAY or WAYLAND_DISPLAY names a display.
+// True when the environment names a display of some window system.
 bool DisplayNamed();
 
-// The one screen driver of the process (SDL has one video subsystem); it lives
-// until the process ends. Fails, saying why, when there is no display.
+// The screen driver of the process; it lives until the process ends. Fails,
+// saying what was tried, when no window system serves.
 Result<Driver*> OpenScreenDriver();
 
 // Pixels per dialog-unit pixel that suit the desktop (desktop_scale.h): a
 // whole render scale, 1 when neither the desktop nor the display says.
 double DisplayScale();
-
-// Where the window's top-left pixel is on the display, while the screen shows
-// that window; false otherwise.
-bool ScreenOriginOf(const Window& window, int& x, int& y);
-
-// Once the first frame is on the screen, one line with the wall-clock time in
-// nanoseconds is written here; $VELDRIN_FIRST_FRAME_FD names a descriptor for
-// the same line. Null: no report.
-void SetFirstFrameReport(std::FILE* out);
 
 }  // namespace cwrun

@@ -40,6 +40,7 @@ struct Screen {
   std::unique_ptr<wayland::Toplevel> toplevel;
   Window* shown = nullptr;  // the window the toplevel shows
   ShownFrame frame;
+  std::string shownTitle;  // code page 1252, as the toplevel was last given it
   bool frameWaiting = false;  // drawn, but not yet handed to the compositor
   // The render scale this driver advised or set: while the renderer draws at
   // it, the window follows the scale of the outputs it is on. 0: never advised.
@@ -123,6 +124,7 @@ void Attach(void* self, Window& window) {
   }
   // The compositor places the window: a Wayland client cannot.
   screen.toplevel = std::make_unique<wayland::Toplevel>(*screen.connection, TitlesOf(window).utf8);
+  screen.shownTitle = window.title.value_or(std::string());
   screen.shown = &window;
   AccessibilityWindowOpened(window);
 }
@@ -149,10 +151,12 @@ void FollowOutputScale(Screen& screen) {
 void Present(Screen& screen, Window& window) {
   if (!screen.toplevel->Configured()) return;
   FollowOutputScale(screen);
-  const bool drawnBefore = screen.frame.drawn;
-  const std::string oldTitle = screen.frame.title;
   if (RefreshFrame(screen.frame, window)) {
-    if (drawnBefore && screen.frame.title != oldTitle) screen.toplevel->SetTitle(TitlesOf(window).utf8);
+    // The procedure may title the window after it opened, before its first frame.
+    if (screen.frame.title != screen.shownTitle) {
+      screen.toplevel->SetTitle(TitlesOf(window).utf8);
+      screen.shownTitle = screen.frame.title;
+    }
     screen.frameWaiting = true;
   }
   // Without a free buffer the frame waits for the compositor to release one.

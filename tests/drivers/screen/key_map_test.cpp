@@ -1,30 +1,30 @@
 #include "runtime/drivers/screen/key_map.h"
 
-#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace cwrun {
 namespace {
 
-struct KeyCase {
-  SDL_Keycode key;
-  uint16_t modifiers;
-  KeyCode expected;
-};
-
+// The keymap applies Num Lock: a keypad digit key gives KP_7 with it on and
+// KP_Home with it off.
 TEST(VirtualKeyOf, MapsTheKeysTheDialogsUse) {
-  const KeyCase cases[] = {
-      {SDLK_RETURN, 0, kKeyEnter},         {SDLK_KP_ENTER, 0, kKeyEnter},      {SDLK_ESCAPE, 0, kKeyEscape},
-      {SDLK_TAB, 0, kKeyTab},              {SDLK_HOME, 0, kKeyHome},           {SDLK_LEFT, 0, kKeyLeft},
-      {SDLK_RIGHT, 0, kKeyRight},          {SDLK_UP, 0, kKeyUp},               {SDLK_DOWN, 0, kKeyDown},
-      {SDLK_PAGEUP, KMOD_LCTRL, kKeyPageUp}, {SDLK_PAGEDOWN, 0, kKeyPageDown}, {SDLK_KP_PLUS, 0, kKeyPadAdd},
-      {SDLK_KP_MINUS, 0, kKeyPadSubtract}, {SDLK_BACKSPACE, 0, kKeyBackspace}, {SDLK_0, 0, kKeyDigit0},
-      {SDLK_9, 0, kKeyDigit0 + 9},         {SDLK_KP_0, KMOD_NUM, kKeyDigit0},  {SDLK_KP_7, KMOD_NUM, kKeyDigit0 + 7},
-      {SDLK_KP_8, 0, kKeyUp},              {SDLK_KP_3, 0, kKeyPageDown},       {SDLK_KP_5, 0, 0},
-      {SDLK_SPACE, 0, kKeySpace},          {SDLK_a, 0, 0},                     {SDLK_F1, 0, 0},
+  struct KeyCase {
+    uint32_t keysym;
+    KeyCode expected;
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(VirtualKeyOf(c.key, c.modifiers), c.expected) << "SDL key " << c.key;
+  const KeyCase cases[] = {
+      {XKB_KEY_Return, kKeyEnter},          {XKB_KEY_KP_Enter, kKeyEnter},      {XKB_KEY_Escape, kKeyEscape},
+      {XKB_KEY_Tab, kKeyTab},               {XKB_KEY_ISO_Left_Tab, kKeyTab},    {XKB_KEY_Home, kKeyHome},
+      {XKB_KEY_Left, kKeyLeft},             {XKB_KEY_Right, kKeyRight},         {XKB_KEY_Up, kKeyUp},
+      {XKB_KEY_Down, kKeyDown},             {XKB_KEY_Page_Up, kKeyPageUp},      {XKB_KEY_Page_Down, kKeyPageDown},
+      {XKB_KEY_KP_Add, kKeyPadAdd},         {XKB_KEY_KP_Subtract, kKeyPadSubtract},
+      {XKB_KEY_BackSpace, kKeyBackspace},   {XKB_KEY_0, kKeyDigit0},            {XKB_KEY_9, kKeyDigit0 + 9},
+      {XKB_KEY_KP_0, kKeyDigit0},           {XKB_KEY_KP_7, kKeyDigit0 + 7},     {XKB_KEY_KP_Up, kKeyUp},
+      {XKB_KEY_KP_Page_Down, kKeyPageDown}, {XKB_KEY_KP_Begin, 0},              {XKB_KEY_space, kKeySpace},
+      {XKB_KEY_a, 0},                       {XKB_KEY_F1, 0},                    {0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VirtualKeyOf(c.keysym), c.expected) << "keysym 0x" << std::hex << c.keysym;
 }
 
 }  // namespace

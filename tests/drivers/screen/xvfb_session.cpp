@@ -1,7 +1,7 @@
 #include "tests/drivers/screen/xvfb_session.h"
 
-#include <X11/Xlib.h>
-#include <dlfcn.h>
+#include "tests/drivers/screen/x_client.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -156,33 +156,7 @@ bool XvfbSession::LoadResources(const std::string& lines) const {
   return pclose(pipe) == 0 && written;
 }
 
-bool XvfbSession::RequestClose(unsigned long window) const {
-  // Through the X library that SDL itself loads; the test needs no link to it.
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (!x11) return false;
-  auto open = reinterpret_cast<::Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  auto atom = reinterpret_cast<Atom (*)(::Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
-  auto send = reinterpret_cast<Status (*)(::Display*, ::Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
-  auto flush = reinterpret_cast<int (*)(::Display*, Bool)>(dlsym(x11, "XSync"));
-  auto closeDisplay = reinterpret_cast<int (*)(::Display*)>(dlsym(x11, "XCloseDisplay"));
-  bool sent = false;
-  if (open && atom && send && flush && closeDisplay) {
-    if (::Display* display = open(display_.c_str())) {
-      XEvent event{};
-      event.xclient.type = ClientMessage;
-      event.xclient.window = window;
-      event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
-      event.xclient.format = 32;
-      event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
-      event.xclient.data.l[1] = CurrentTime;
-      sent = send(display, window, False, NoEventMask, &event) != 0;
-      flush(display, False);
-      closeDisplay(display);
-    }
-  }
-  dlclose(x11);
-  return sent;
-}
+bool XvfbSession::RequestClose(unsigned long window) const { return SendCloseRequest(display_, window); }
 
 RunningCommand::RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments,
                                const std::vector<std::string>& environment) {

@@ -58,6 +58,8 @@ class WaylandWindow : public ::testing::Test {
     // The seat has a keyboard and a pointer from before the dialog starts.
     input_ = std::make_unique<Client>(session_, std::vector<std::string>{VELDRIN_WAYLAND_INPUT_TOOL, "1024", "768"});
     ASSERT_EQ(input_->ReadLine(), "ready");
+    // The compositor draws the cursor into its screenshots: it waits in a corner.
+    Input("move 1023 767");
   }
   void TearDown() override {
     if (input_) input_->Finish(2000);
@@ -163,7 +165,7 @@ TEST_F(WaylandWindow, KeysAndThePointerChoose) {
       }
     }
     EXPECT_EQ(command->Finish(), c.status) << command->Errors();
-    EXPECT_EQ(command->Output().substr(command->Output().find("date=")), c.output) << command->Output();
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
   }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The frame a screen driver shows for a window: drawn again only when the
+// window's revision moved, so that a wait with nothing changed costs nothing.
+#include <cstdint>
+#include <string>
+
+#include "runtime/render/render.h"
+
+namespace cwrun {
+
+struct ShownFrame {
+  bool drawn = false;
+  uint64_t revision = 0;
+  PixelBuffer pixels;
+  DialogUnits units;
+  std::string title;  // code page 1252, as the window holds it
+};
+
+// Renders the window into `frame` when it has never been drawn or its revision
+// moved; true when it did (the driver then shows the new pixels).
+bool RefreshFrame(ShownFrame& frame, const Window& window);
+
+// The window's title as the window system takes it: UTF-8 and Latin-1 (what
+// code page 1252 adds to Latin-1 as '?').
+struct WindowTitles {
+  std::string utf8, latin1;
+};
+WindowTitles TitlesOf(const Window& window);
+
+}  // namespace cwrun

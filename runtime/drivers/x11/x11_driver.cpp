@@ -1,0 +1,329 @@
+#include "runtime/drivers/x11/x11_driver.h"
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/accessibility/accessibility.h"
+#include "runtime/drivers/screen/cancel_wake.h"
+#include "runtime/drivers/screen/click_count.h"
+#include "runtime/drivers/screen/desktop_scale.h"
+#include "runtime/drivers/screen/first_frame.h"
+#include "runtime/drivers/screen/frame_presenter.h"
+#include "runtime/drivers/screen/held_arrow.h"
+#include "runtime/drivers/screen/placement.h"
+#include "runtime/drivers/x11/x11_display.h"
+#include "runtime/drivers/x11/x11_image.h"
+#include "runtime/drivers/x11/x11_keyboard.h"
+#include "runtime/drivers/x11/x11_window.h"
+#include "runtime/windows/dialog_call.h"
+#include "runtime/windows/input.h"
+
+namespace cwrun {
+namespace {
+
+constexpr uint8_t kBadWindow = 3, kBadDrawable = 9;
+constexpr uint8_t kButtonLeft = 1, kWheelUp = 4, kWheelDown = 5;
+
+struct Screen {
+  Driver driver;
+  X11Display* display = nullptr;
+  X11Keyboard keyboard;
+  X11Image image;
+  xcb_window_t id = 0;
+  Window* shown = nullptr;  // the window the X window shows
+  ScreenPoint corner;
+  std::string windowTitle;  // what the X window's names say, code page 1252
+  PixelSize windowSize;
+  bool mapped = false, exposed = false, presented = false;
+  ShownFrame frame;
+  HeldArrow held;
+  ClickCounter clicks;
+  int mouseX = 0, mouseY = 0;
+  std::string failure;  // set once the window cannot be served
+};
+
+Screen& TheScreen();
+
+void Fail(Screen& screen, const std::string& why) {
+  if (screen.failure.empty()) screen.failure = why;
+}
+
+void Forget(Screen& screen) {
+  if (screen.shown) {
+    AccessibilityWindowClosed(*screen.shown);
+    screen.shown->screenOrigin.reset();
+  }
+  if (screen.display != nullptr) {
+    ReleaseImage(*screen.display, screen.image);
+    if (screen.id != 0 && !X11Lost(*screen.display)) {
+      xcb_destroy_window(screen.display->connection, screen.id);
+      xcb_flush(screen.display->connection);
+    }
+  }
+  screen.image = {};
+  screen.id = 0;
+  screen.shown = nullptr;
+  screen.mapped = screen.exposed = screen.presented = false;
+  screen.frame = {};
+  screen.held = {};
+  screen.clicks = {};
+}
+
+double UnitsX(const Screen& screen, int pixels) { return pixels / screen.frame.units.x; }
+double UnitsY(const Screen& screen, int pixels) { return pixels / screen.frame.units.y; }
+
+void Attach(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.shown == &window && screen.id != 0) return;
+  Forget(screen);
+  screen.failure.clear();
+  std::string reason;
+  screen.display = ConnectX11(&reason);
+  if (screen.display == nullptr) {
+    Fail(screen, reason);
+    return;
+  }
+  const PixelSize size = RenderedSize(window);
+  const DialogUnits units = DialogUnitsOf(window);
+  screen.corner = PlaceOnDisplay(window, units.x, units.y, size.width, size.height, screen.display->layout);
+  screen.id = CreateDialogWindow(*screen.display, window, screen.corner, size.width, size.height);
+  screen.windowTitle = window.title.value_or(std::string());
+  screen.windowSize = size;
+  // The procedure prepares its controls after it activates the window; the
+  // window appears with its first wait, when there is something to see.
+  screen.shown = &window;
+  AccessibilityWindowOpened(window);
+}
+
+void Detach(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.shown == &window) Forget(screen);
+}
+
+void Show(Screen& screen) {
+  if (!PutFrame(*screen.display, screen.image, screen.id, screen.frame.pixels)) return;
+  if (!screen.presented) ReportFirstFrame();  // the server has taken the first frame
+  screen.presented = true;
+}
+
+// Draws again when the window changed; shows the new frame once the window
+// can show it.
+void Present(Screen& screen, Window& window) {
+  if (!RefreshFrame(screen.frame, window)) return;
+  if (screen.frame.title != screen.windowTitle) {
+    SetWindowTitles(*screen.display, screen.id, TitlesOf(window));
+    screen.windowTitle = screen.frame.title;
+  }
+  const PixelSize size{screen.frame.pixels.width, screen.frame.pixels.height};
+  if (size.width != screen.windowSize.width || size.height != screen.windowSize.height) {
+    SetFixedSize(*screen.display, screen.id, screen.corner, size.width, size.height);
+    screen.windowSize = size;
+  }
+  if (!screen.mapped) {
+    xcb_map_window(screen.display->connection, screen.id);
+    screen.mapped = true;
+  }
+  if (screen.exposed) Show(screen);
+}
+
+void AnswerPing(const Screen& screen, xcb_client_message_event_t message) {
+  message.window = screen.display->screen->root;
+  xcb_send_event(screen.display->connection, 0, screen.display->screen->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+}
+
+void UpdateOrigin(Screen& screen) {
+  if (screen.shown) screen.shown->screenOrigin = OriginOnScreen(*screen.display, screen.id);
+}
+
+bool TakeButtonPress(Screen& screen, Window& window, const xcb_button_press_event_t& press) {
+  screen.mouseX = press.event_x;
+  screen.mouseY = press.event_y;
+  const double x = UnitsX(screen, press.event_x), y = UnitsY(screen, press.event_y);
+  if (press.detail == kWheelUp || press.detail == kWheelDown) {
+    InputWheel(window, x, y, press.detail == kWheelUp ? 1 : -1);
+    return true;
+  }
+  if (press.detail != kButtonLeft) return false;
+  const int count = CountClick(screen.clicks, press.time, press.event_x, press.event_y);
+  screen.held = PressArrow(window, x, y, MonotonicMs());
+  InputMouseDown(window, x, y, count);
+  return true;
+}
+
+bool TakeClientMessage(Screen& screen, Window& window, const xcb_client_message_event_t& message) {
+  const Atoms& atoms = screen.display->atoms;
+  if (message.type != atoms[kAtomWmProtocols] || message.format != 32) return false;
+  if (message.data.data32[0] == atoms[kAtomNetWmPing]) {
+    AnswerPing(screen, message);
+    return false;
+  }
+  if (message.data.data32[0] != atoms[kAtomWmDeleteWindow]) return false;
+  InputCloseRequest(window);
+  return true;
+}
+
+void TakeError(Screen& screen, const xcb_generic_error_t& error) {
+  if ((error.error_code == kBadWindow || error.error_code == kBadDrawable) && error.resource_id == screen.id)
+    Fail(screen, "the window on display " + screen.display->name + " was destroyed");
+}
+
+// True when the event was handed over as input.
+bool TakeEvent(Screen& screen, Window& window, const xcb_generic_event_t& event) {
+  if (TakeKeyboardEvent(screen.keyboard, screen.display->connection, event)) return false;
+  switch (event.response_type & 0x7F) {
+    case 0:
+      TakeError(screen, reinterpret_cast<const xcb_generic_error_t&>(event));
+      return false;
+    case XCB_EXPOSE:
+      if (reinterpret_cast<const xcb_expose_event_t&>(event).count == 0 && screen.frame.drawn) {
+        screen.exposed = true;
+        Show(screen);
+      }
+      return false;
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+      UpdateOrigin(screen);
+      return false;
+    case XCB_DESTROY_NOTIFY:
+      if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == screen.id)
+        Fail(screen, "the window on display " + screen.display->name + " was destroyed");
+      return false;
+    case XCB_FOCUS_OUT:
+      screen.held = {};
+      return false;
+    case XCB_MOTION_NOTIFY: {
+      const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+      screen.mouseX = motion.event_x;
+      screen.mouseY = motion.event_y;
+      return false;
+    }
+    case XCB_BUTTON_PRESS:
+      return TakeButtonPress(screen, window, reinterpret_cast<const xcb_button_press_event_t&>(event));
+    case XCB_BUTTON_RELEASE: {
+      const auto& release = reinterpret_cast<const xcb_button_release_event_t&>(event);
+      if (release.detail != kButtonLeft) return false;
+      screen.held = {};
+      InputMouseUp(window, UnitsX(screen, release.event_x), UnitsY(screen, release.event_y));
+      return true;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+      const bool pressed = (event.response_type & 0x7F) == XCB_KEY_PRESS;
+      return HandleKey(window, KeyOf(screen.keyboard, reinterpret_cast<const xcb_key_press_event_t&>(event), pressed));
+    }
+    case XCB_CLIENT_MESSAGE:
+      return TakeClientMessage(screen, window, reinterpret_cast<const xcb_client_message_event_t&>(event));
+    default:
+      return false;
+  }
+}
+
+// Every event the connection holds; true when one was handed over as input.
+bool TakeEvents(Screen& screen, Window& window) {
+  bool input = false;
+  while (!input && screen.failure.empty()) {
+    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(screen.display->connection),
+                                                                     &std::free);
+    if (!event) break;
+    input = TakeEvent(screen, window, *event);
+  }
+  return input;
+}
+
+int WaitTimeout(const Screen& screen, bool accessible) {
+  int timeout = MsUntilRepeat(screen.held, MonotonicMs());
+  if (accessible) timeout = timeout < 0 ? AccessibilityWakeMs() : std::min(timeout, AccessibilityWakeMs());
+  return timeout;
+}
+
+// Blocks until the server sends something, a cancel is requested, or the timeout passes.
+void Block(const Screen& screen, int timeoutMs) {
+  pollfd ready[2] = {{xcb_get_file_descriptor(screen.display->connection), POLLIN, 0},
+                     {ScreenCancelDescriptor(), POLLIN, 0}};
+  const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
+  ::poll(ready, count, timeoutMs);
+  if (count == 2 && (ready[1].revents & POLLIN)) DrainScreenCancel();
+}
+
+WaitResult Wait(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.failure.empty() && (screen.shown != &window || screen.id == 0)) Attach(self, window);
+  const bool accessible = screen.failure.empty() && AccessibilityActive();
+  if (accessible) AccessibilityAnnounce(window);
+  while (screen.failure.empty()) {
+    if (X11Lost(*screen.display)) {
+      Fail(screen, LostText(*screen.display));
+      break;
+    }
+    if (ScreenCancelled()) {
+      InputCloseDown(window);
+      return WaitResult::Input;
+    }
+    Present(screen, window);
+    // After the first frame, so that it is not held up: a key cannot come
+    // before the window is there.
+    if (screen.presented && !screen.keyboard.ready) SetUpKeyboard(screen.keyboard, screen.display->connection);
+    if (TakeEvents(screen, window)) return WaitResult::Input;
+    if (!screen.failure.empty()) break;
+    // A screen reader's requests come over the bus, which this wait serves.
+    if (accessible && AccessibilityServe()) return WaitResult::Input;
+    if (RepeatHeldArrow(screen.held, window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY),
+                        MonotonicMs()))
+      return WaitResult::Input;
+    xcb_flush(screen.display->connection);  // what the events asked for goes out before the wait
+    Block(screen, WaitTimeout(screen, accessible));
+  }
+  SetCallError(screen.failure);
+  if (screen.display != nullptr && X11Lost(*screen.display)) {
+    Forget(screen);
+    ForgetLostX11();
+    screen.display = nullptr;
+  } else {
+    Forget(screen);
+  }
+  return WaitResult::Failed;
+}
+
+Screen& TheScreen() {
+  static Screen* screen = [] {
+    auto* made = new Screen;
+    made->driver = Driver{made, Attach, Detach, Wait};
+    return made;
+  }();
+  return *screen;
+}
+
+}  // namespace
+
+Driver* OpenX11Driver(std::string* reason) {
+  Screen& screen = TheScreen();
+  X11Display* display = ConnectX11(reason);
+  if (display == nullptr) return nullptr;
+  if (screen.display != display) {
+    screen.keyboard.ready = false;  // a new connection has its own keyboard
+    screen.image = {};
+  }
+  screen.display = display;
+  screen.failure.clear();
+  return &screen.driver;
+}
+
+double X11DisplayScale() {
+  std::string reason;
+  const X11Display* display = ConnectX11(&reason);
+  DesktopSettings settings = DesktopSettingsFromEnvironment();
+  if (display != nullptr) {
+    settings.xftDpi = display->xftDpi;
+    settings.screenDpi = ScreenDpi(display->screen->width_in_pixels, display->screen->width_in_millimeters);
+  }
+  return ScaleForDesktop(settings);
+}
+
+}  // namespace cwrun

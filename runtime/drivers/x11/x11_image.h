@@ -1,0 +1,32 @@
+#pragma once
+// The frame put into the window: through a shared-memory segment where the
+// server can map one (MIT-SHM), else in plain PutImage requests.
+#include <xcb/xcb.h>
+
+#include <cstddef>
+
+#include "runtime/drivers/x11/x11_display.h"
+#include "runtime/render/render.h"
+
+namespace cwrun {
+
+struct SharedImage {
+  int id = -1;            // the System V segment
+  uint32_t segment = 0;   // the server's name for it
+  void* memory = nullptr;
+  size_t size = 0;
+};
+
+struct X11Image {
+  xcb_gcontext_t gc = 0;
+  SharedImage shared;
+  bool sharedFailed = false;  // the server refused the segment: plain requests from now on
+};
+
+// Puts the whole frame at the window's origin and waits until the server has
+// taken it, so that the pixels may change again. False when the connection broke.
+bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame);
+// Gives the server's resources and the segment back.
+void ReleaseImage(X11Display& display, X11Image& image);
+
+}  // namespace cwrun

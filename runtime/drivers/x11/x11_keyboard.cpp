@@ -1,0 +1,91 @@
+#include "runtime/drivers/x11/x11_keyboard.h"
+
+#define explicit explicit_  // the XKB protocol header names a field so
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdarg>
+
+namespace cwrun {
+namespace {
+
+// A keymap that cannot be had leaves keys without meaning; the dialog says
+// nothing of it on stderr, which belongs to the host.
+void Quiet(xkb_context*, xkb_log_level, const char*, va_list) {}
+
+bool LoadKeymap(X11Keyboard& keyboard, xcb_connection_t* connection) {
+  xkb_keymap* keymap = xkb_x11_keymap_new_from_device(keyboard.context, connection, keyboard.device,
+                                                      XKB_KEYMAP_COMPILE_NO_FLAGS);
+  if (keymap == nullptr) return false;
+  xkb_state* state = xkb_x11_state_new_from_device(keymap, connection, keyboard.device);
+  if (state == nullptr) {
+    xkb_keymap_unref(keymap);
+    return false;
+  }
+  xkb_state_unref(keyboard.state);
+  xkb_keymap_unref(keyboard.keymap);
+  keyboard.keymap = keymap;
+  keyboard.state = state;
+  return true;
+}
+
+void FollowKeymapChanges(const X11Keyboard& keyboard, xcb_connection_t* connection) {
+  constexpr uint16_t kEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+  constexpr uint16_t kMapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                                 XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                                 XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
+                                 XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+  xcb_xkb_select_events(connection, static_cast<xcb_xkb_device_spec_t>(keyboard.device), kEvents, 0, kEvents,
+                        kMapParts, kMapParts, nullptr);
+}
+
+}  // namespace
+
+bool SetUpKeyboard(X11Keyboard& keyboard, xcb_connection_t* connection) {
+  if (keyboard.ready) return true;
+  uint8_t eventBase = 0;
+  if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &eventBase, nullptr))
+    return false;
+  keyboard.eventBase = eventBase;
+  keyboard.device = xkb_x11_get_core_keyboard_device_id(connection);
+  if (keyboard.device < 0) return false;
+  if (keyboard.context == nullptr) {
+    keyboard.context = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    if (keyboard.context != nullptr) xkb_context_set_log_fn(keyboard.context, Quiet);
+  }
+  if (keyboard.context == nullptr || !LoadKeymap(keyboard, connection)) return false;
+  FollowKeymapChanges(keyboard, connection);
+  keyboard.ready = true;
+  return true;
+}
+
+WindowSystemKey KeyOf(X11Keyboard& keyboard, const xcb_key_press_event_t& event, bool pressed) {
+  WindowSystemKey key;
+  key.pressed = pressed;
+  key.keycode = event.detail;
+  key.state = event.state;
+  key.timeMs = event.time;
+  if (!keyboard.ready) return key;
+  // The event's own modifiers and group, so that the key reads as it did
+  // when it was pressed, whatever came after.
+  constexpr uint32_t kRealModifiers = 0xFF;
+  const uint32_t group = (event.state >> 13) & 3;
+  xkb_state_update_mask(keyboard.state, event.state & kRealModifiers, 0, 0, 0, 0, group);
+  key.keysym = xkb_state_key_get_one_sym(keyboard.state, event.detail);
+  char text[16] = {};
+  if (pressed && xkb_state_key_get_utf8(keyboard.state, event.detail, text, sizeof text) > 0) key.text = text;
+  return key;
+}
+
+bool TakeKeyboardEvent(X11Keyboard& keyboard, xcb_connection_t* connection, const xcb_generic_event_t& event) {
+  if (!keyboard.ready || (event.response_type & 0x7F) != keyboard.eventBase) return false;
+  // Every XKB event shares the first fields; the second byte names its kind.
+  const uint8_t kind = reinterpret_cast<const uint8_t*>(&event)[1];
+  if (kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY) LoadKeymap(keyboard, connection);
+  return true;
+}
+
+}  // namespace cwrun

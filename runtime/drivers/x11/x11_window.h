@@ -1,0 +1,22 @@
+#pragma once
+// The dialog's X window and the properties window managers read of it.
+#include <xcb/xcb.h>
+
+#include "runtime/drivers/screen/frame_presenter.h"
+#include "runtime/drivers/x11/x11_display.h"
+
+namespace cwrun {
+
+// An unmapped window of `width` by `height` at `corner`, with its names, class,
+// protocols, type, size hints and icon.
+xcb_window_t CreateDialogWindow(const X11Display& display, const Window& window, ScreenPoint corner, int width,
+                                int height);
+void SetWindowTitles(const X11Display& display, xcb_window_t id, const WindowTitles& titles);
+// A dialog is not resized by the user: the size hints fix it, and a new size
+// moves both.
+void SetFixedSize(const X11Display& display, xcb_window_t id, ScreenPoint corner, int width, int height);
+// Where the window's top-left pixel is on the root window; nullopt when the
+// server cannot say.
+std::optional<ScreenPoint> OriginOnScreen(const X11Display& display, xcb_window_t id);
+
+}  // namespace cwrun

@@ -1,0 +1,120 @@
+// What the X window tells window managers of itself, what it shows, and how
+// it answers them, read from the server as other clients read it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "tests/drivers/screen/x_client.h"
+#include "tests/drivers/screen/xvfb_session.h"
+#include "tests/support/png_file.h"
+
+namespace screen_test {
+namespace {
+
+class WindowProperties : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) return;
+    session_ = new XvfbSession;
+    if (!session_->Start(startFailure_)) {
+      delete session_;
+      session_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete session_;
+    session_ = nullptr;
+  }
+  void SetUp() override {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_NE(session_, nullptr) << startFailure_;
+  }
+
+  std::unique_ptr<RunningCommand> Start(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
+    return std::make_unique<RunningCommand>(*session_, arguments);
+  }
+
+  std::string Properties(unsigned long window, const std::string& names) {
+    return session_->Tool("xprop -id " + std::to_string(window) + " " + names).value_or("");
+  }
+
+  static XvfbSession* session_;
+  static std::string startFailure_;
+};
+
+XvfbSession* WindowProperties::session_ = nullptr;
+std::string WindowProperties::startFailure_;
+
+TEST_F(WindowProperties, BothWindowsAreFixedSizeDialogsThatAskToBeClosed) {
+  for (const char* dialog : {"calendar", "calendar1"}) {
+    SCOPED_TRACE(dialog);
+    auto command = Start({dialog, "--date", "2026-12-22", "--scale", "1"});
+    const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+    ASSERT_NE(window, 0u);
+    const std::string shown = Properties(window, "_NET_WM_WINDOW_TYPE WM_PROTOCOLS WM_CLASS _NET_WM_PID");
+    EXPECT_NE(shown.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW, _NET_WM_PING\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("WM_CLASS(STRING) = \"veldrin\", \"Veldrin\"\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("_NET_WM_PID(CARDINAL) = " + std::to_string(command->Pid()) + "\n"), std::string::npos) << shown;
+    const auto geometry = WindowGeometry(*session_, window);
+    ASSERT_TRUE(geometry);
+    const std::string size = std::to_string(geometry->width) + " by " + std::to_string(geometry->height);
+    const std::string hints = Properties(window, "WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("program specified minimum size: " + size), std::string::npos) << hints;
+    EXPECT_NE(hints.find("program specified maximum size: " + size), std::string::npos) << hints;
+    ASSERT_TRUE(session_->Xdotool("key Escape"));
+    EXPECT_EQ(command->Finish(), 1);
+  }
+}
+
+TEST_F(WindowProperties, TheCalendarWindowCarriesItsIcon) {
+  auto command = Start({"calendar", "--date", "2026-12-22", "--scale", "1"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u);
+  const std::string icon = Properties(window, "_NET_WM_ICON");
+  // The first two numbers are the width and the height of the image that follows.
+  EXPECT_EQ(icon.rfind("_NET_WM_ICON(CARDINAL) = \tIcon (32 x 32):", 0), 0u) << icon.substr(0, 200);
+  ASSERT_TRUE(session_->Xdotool("key Escape"));
+  EXPECT_EQ(command->Finish(), 1);
+}
+
+TEST_F(WindowProperties, APingIsAnswered) {
+  auto command = Start({"calendar", "--date", "2026-12-22", "--scale", "1"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(PingAnswered(session_->Display(), window, 3000));
+  ASSERT_TRUE(session_->Xdotool("key Escape"));
+  EXPECT_EQ(command->Finish(), 1);
+}
+
+// The window shows exactly the frame the renderer drew: the snapshot written
+// when it closes, at both scales and in both dialogs.
+TEST_F(WindowProperties, TheWindowShowsTheRenderedFrame) {
+  for (const char* dialog : {"calendar", "calendar1"}) {
+    for (const char* scale : {"1", "2"}) {
+      SCOPED_TRACE(std::string(dialog) + " at scale " + scale);
+      const std::filesystem::path snapshot = std::filesystem::temp_directory_path() /
+                                             ("veldrin-shown-" + std::to_string(getpid()) + ".png");
+      std::filesystem::remove(snapshot);
+      auto command = Start({dialog, "--date", "2026-12-22", "--scale", scale, "--snapshot", snapshot.string()});
+      const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+      ASSERT_NE(window, 0u);
+      const cwrun::PixelBuffer shown = WindowPixels(session_->Display(), window);
+      ASSERT_TRUE(session_->Xdotool("key Escape"));
+      EXPECT_EQ(command->Finish(), 1);
+      const cwrun::PixelBuffer drawn = ReadPng(snapshot.string());
+      std::filesystem::remove(snapshot);
+      ASSERT_GT(drawn.width, 0);
+      EXPECT_EQ(shown.width, drawn.width);
+      EXPECT_EQ(shown.height, drawn.height);
+      EXPECT_TRUE(shown.pixels == drawn.pixels) << "the window differs from the snapshot";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace screen_test

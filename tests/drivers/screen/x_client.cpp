@@ -1,0 +1,98 @@
+#include "tests/drivers/screen/x_client.h"
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace screen_test {
+namespace {
+
+struct Connection {
+  xcb_connection_t* c = nullptr;
+  xcb_screen_t* screen = nullptr;
+  explicit Connection(const std::string& display) {
+    c = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(c) == 0) screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  }
+  ~Connection() { xcb_disconnect(c); }
+  bool Usable() const { return screen != nullptr; }
+};
+
+template <class Reply>
+std::unique_ptr<Reply, decltype(&std::free)> Own(Reply* reply) {
+  return {reply, &std::free};
+}
+
+xcb_atom_t Atom(const Connection& x, const char* name) {
+  auto reply = Own(xcb_intern_atom_reply(x.c, xcb_intern_atom(x.c, 0, std::strlen(name), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool SendProtocol(const Connection& x, xcb_window_t window, xcb_atom_t protocol, uint32_t time) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = Atom(x, "WM_PROTOCOLS");
+  message.data.data32[0] = protocol;
+  message.data.data32[1] = time;
+  message.data.data32[2] = window;
+  const auto cookie = xcb_send_event_checked(x.c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  auto error = Own(xcb_request_check(x.c, cookie));
+  return !error;
+}
+
+}  // namespace
+
+cwrun::PixelBuffer WindowPixels(const std::string& display, unsigned long window) {
+  cwrun::PixelBuffer pixels;
+  Connection x(display);
+  if (!x.Usable()) return pixels;
+  const auto id = static_cast<xcb_window_t>(window);
+  auto geometry = Own(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, id), nullptr));
+  if (!geometry) return pixels;
+  auto image = Own(xcb_get_image_reply(
+      x.c, xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, geometry->width, geometry->height, ~0u), nullptr));
+  const size_t count = static_cast<size_t>(geometry->width) * geometry->height;
+  if (!image || static_cast<size_t>(xcb_get_image_data_length(image.get())) != count * 4) return pixels;
+  pixels.width = geometry->width;
+  pixels.height = geometry->height;
+  pixels.pixels.resize(count);
+  std::memcpy(pixels.pixels.data(), xcb_get_image_data(image.get()), count * 4);
+  for (uint32_t& pixel : pixels.pixels) pixel |= 0xFF000000u;
+  return pixels;
+}
+
+bool SendCloseRequest(const std::string& display, unsigned long window) {
+  Connection x(display);
+  return x.Usable() && SendProtocol(x, static_cast<xcb_window_t>(window), Atom(x, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME);
+}
+
+bool PingAnswered(const std::string& display, unsigned long window, int timeoutMs) {
+  Connection x(display);
+  if (!x.Usable()) return false;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x.c, x.screen->root, XCB_CW_EVENT_MASK, &mask);
+  const xcb_atom_t ping = Atom(x, "_NET_WM_PING");
+  constexpr uint32_t kTime = 12345;
+  if (!SendProtocol(x, static_cast<xcb_window_t>(window), ping, kTime)) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (auto event = Own(xcb_poll_for_event(x.c))) {
+      if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
+      const auto& answer = *reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+      if (answer.window == x.screen->root && answer.data.data32[0] == ping && answer.data.data32[1] == kTime &&
+          answer.data.data32[2] == window)
+        return true;
+    }
+    pollfd ready{xcb_get_file_descriptor(x.c), POLLIN, 0};
+    poll(&ready, 1, 20);
+  }
+  return false;
+}
+
+}  // namespace screen_test
