@@ -48,7 +48,13 @@ Options:
   --scale N          pixel scale of dialog units, 1..8 (default: from the
                      desktop: $GDK_SCALE, else $QT_SCALE_FACTOR, else the
                      X resource Xft.dpi, else the display's resolution;
-                     96 dpi is scale 1)
+                     96 dpi is scale 1; on Wayland the window then follows
+                     the scale of the output it is on)
+  --window-system x11|wayland
+                     the window system to show the dialog on (default:
+                     Wayland where $WAYLAND_DISPLAY or a wayland-0 socket
+                     in $XDG_RUNTIME_DIR names a compositor, else X11 on
+                     $DISPLAY); the same as $VELDRIN_WINDOW_SYSTEM
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.

@@ -53,6 +53,13 @@ cwrun::Status ApplyScale(Options& options, std::string_view value) {
   return cwrun::Success();
 }
 
+cwrun::Status ApplyWindowSystem(Options& options, std::string_view value) {
+  if (value != "x11" && value != "wayland")
+    return cwrun::Failure("--window-system " + Quote(value) + " is neither x11 nor wayland");
+  options.windowSystem = std::string(value);
+  return cwrun::Success();
+}
+
 constexpr std::array kOptionTable{
     OptionRule{"--date", Takes::Value, kForBoth, ApplyDate},
     OptionRule{"--title", Takes::Value, kForCalendar, StoreText<&Options::title>},
@@ -64,6 +71,7 @@ constexpr std::array kOptionTable{
     OptionRule{"--format", Takes::NonEmptyValue, kForBoth, StoreText<&Options::format>},
     OptionRule{"--snapshot", Takes::NonEmptyValue, kForBoth, StoreText<&Options::snapshot>},
     OptionRule{"--scale", Takes::Value, kForBoth, ApplyScale},
+    OptionRule{"--window-system", Takes::Value, kForBoth, ApplyWindowSystem},
 };
 
 const OptionRule* FindOption(std::string_view name) {

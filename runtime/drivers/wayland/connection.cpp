@@ -105,7 +105,15 @@ std::string DisplayNameFromEnvironment() {
 std::unique_ptr<Connection> Connect(std::string* reason) {
   auto connection = std::make_unique<Connection>();
   connection->displayName = DisplayNameFromEnvironment();
-  connection->display = wl_display_connect(nullptr);
+  // libwayland finds a relative name in XDG_RUNTIME_DIR, and says so on
+  // standard error when that is unset.
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  if (connection->displayName.front() != '/' && (runtimeDir == nullptr || *runtimeDir == '\0')) {
+    if (reason) *reason = "no Wayland compositor at " + connection->displayName + " (XDG_RUNTIME_DIR is unset)";
+    return nullptr;
+  }
+  // By name: an empty WAYLAND_DISPLAY means wayland-0 here, as for the choice.
+  connection->display = wl_display_connect(connection->displayName.c_str());
   if (connection->display == nullptr) {
     if (reason) *reason = "no Wayland compositor at " + connection->displayName;
     return nullptr;

@@ -33,20 +33,26 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=') + 1); }
+
 // What a client inherits: the test's environment without anything that names
-// another display or scale.
+// another display or scale, with the compositor's socket, and `extra` over both.
 std::vector<std::string> ClientEnvironment(const std::string& socket, const std::vector<std::string>& extra) {
   static const char* const kDropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "VELDRIN_WINDOW_SYSTEM=", "GDK_SCALE=",
                                          "QT_SCALE_FACTOR=", "SWAYSOCK="};
-  std::vector<std::string> environment;
+  std::vector<std::string> environment = extra;
+  const auto given = [&environment](const std::string& entry) {
+    for (const std::string& known : environment)
+      if (NameOf(known) == NameOf(entry)) return true;
+    return false;
+  };
+  if (!given("WAYLAND_DISPLAY=")) environment.push_back("WAYLAND_DISPLAY=" + socket);
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
-    bool dropped = false;
+    bool dropped = given(text);
     for (const char* prefix : kDropped) dropped = dropped || text.rfind(prefix, 0) == 0;
     if (!dropped) environment.push_back(text);
   }
-  environment.push_back("WAYLAND_DISPLAY=" + socket);
-  environment.insert(environment.end(), extra.begin(), extra.end());
   return environment;
 }
 

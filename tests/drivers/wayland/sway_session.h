@@ -39,6 +39,7 @@ class SwaySession {
 
 // A program run on the session's compositor, with WAYLAND_DISPLAY naming it
 // and no DISPLAY, standard output and standard error captured apart.
+// `environment` ("NAME=value") comes over that; "NAME=" leaves NAME empty.
 class Client {
  public:
   Client(const SwaySession& session, const std::vector<std::string>& arguments,
