@@ -23,8 +23,8 @@ void Leave(void* data, wl_pointer*, uint32_t, wl_surface*) { Of(data).OnLeave();
 void Motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   Of(data).OnMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
-void Button(void* data, wl_pointer*, uint32_t, uint32_t time, uint32_t button, uint32_t state) {
-  Of(data).OnButton(time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+void Button(void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button, uint32_t state) {
+  Of(data).OnButton(serial, time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
 }
 void Axis(void* data, wl_pointer*, uint32_t time, uint32_t axis, wl_fixed_t value) {
   Of(data).OnAxis(time, axis, wl_fixed_to_double(value));
@@ -112,9 +112,10 @@ void Pointer::OnMotion(double x, double y) {
   y_ = y;
 }
 
-void Pointer::OnButton(uint32_t timeMs, uint32_t button, bool pressed) {
+void Pointer::OnButton(uint32_t serial, uint32_t timeMs, uint32_t button, bool pressed) {
   if (button != BTN_LEFT) return;
   SeatEvent event;
+  event.serial = serial;
   event.kind = pressed ? SeatEventKind::ButtonDown : SeatEventKind::ButtonUp;
   event.timeMs = timeMs;
   event.x = x_;

@@ -32,7 +32,7 @@ class Pointer {
   void OnEnter(uint32_t serial, double x, double y);
   void OnLeave();
   void OnMotion(double x, double y);
-  void OnButton(uint32_t timeMs, uint32_t button, bool pressed);
+  void OnButton(uint32_t serial, uint32_t timeMs, uint32_t button, bool pressed);
   void OnAxis(uint32_t timeMs, uint32_t axis, double value);
   void OnAxisDiscrete(uint32_t axis, int32_t discrete);
   void OnFrame();

@@ -12,6 +12,7 @@ enum class SeatEventKind { Key, ButtonDown, ButtonUp, Wheel, KeyboardLeft, Point
 struct SeatEvent {
   SeatEventKind kind = SeatEventKind::Key;
   uint32_t timeMs = 0;  // the compositor's timestamp
+  uint32_t serial = 0;  // of a button, for a move the press starts
   // Keys
   bool pressed = false;
   uint32_t keysym = 0;

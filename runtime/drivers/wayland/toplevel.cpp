@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "fractional-scale-v1-client.h"
 #include "runtime/drivers/wayland/connection.h"
@@ -123,6 +124,8 @@ double Toplevel::Scale() const {
     if (const Output* known = FindOutput(connection_, output)) input.enteredOutputs.push_back(known->scale);
   return SurfaceScale(input);
 }
+
+void Toplevel::Move(wl_seat* seat, uint32_t serial) { xdg_toplevel_move(toplevel_, seat, serial); }
 
 bool Toplevel::TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 bool Toplevel::TakeScaleChange() { return std::exchange(scaleChanged_, false); }

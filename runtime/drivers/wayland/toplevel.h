@@ -12,6 +12,7 @@
 
 struct wl_callback;
 struct wl_output;
+struct wl_seat;
 struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -51,6 +52,8 @@ class Toplevel {
   bool TakeScaleChange();
   // True when the compositor draws the title bar; false when it left that to us.
   bool ServerDecorated() const { return serverDecorated_; }
+  // Lets the user drag the window with the press of `serial`.
+  void Move(wl_seat* seat, uint32_t serial);
 
   // For the listeners.
   void OnConfigure(uint32_t serial);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "runtime/accessibility/accessibility.h"
 #include "runtime/drivers/screen/cancel_wake.h"
@@ -19,6 +20,7 @@
 #include "runtime/drivers/wayland/connection.h"
 #include "runtime/drivers/wayland/keyboard.h"
 #include "runtime/drivers/wayland/pointer.h"
+#include "runtime/drivers/wayland/title_bar.h"
 #include "runtime/drivers/wayland/toplevel.h"
 #include "runtime/render/render.h"
 #include "runtime/windows/dialog_call.h"
@@ -47,6 +49,7 @@ struct Screen {
   double followedScale = 0;
   HeldArrow held;
   ClickCounter clicks;
+  bool closeBoxPressed = false;  // in the title bar drawn here
   std::string failure;  // set once the window cannot be served
 };
 
@@ -90,6 +93,7 @@ void Forget(Screen& screen) {
   screen.frameWaiting = false;
   screen.held = {};
   screen.clicks = {};
+  screen.closeBoxPressed = false;
   screen.events.clear();
 }
 
@@ -159,15 +163,50 @@ void Present(Screen& screen, Window& window) {
     }
     screen.frameWaiting = true;
   }
+  if (!screen.frameWaiting) return;
+  const int scale = WholeScale(RenderScale());
+  const PixelBuffer* pixels = &screen.frame.pixels;
+  PixelBuffer withBar;
+  if (!screen.toplevel->ServerDecorated()) {
+    withBar = wayland::WithTitleBar(screen.frame.pixels, screen.frame.title, scale);
+    pixels = &withBar;
+  }
   // Without a free buffer the frame waits for the compositor to release one.
-  if (screen.frameWaiting && screen.toplevel->Present(screen.frame.pixels, WholeScale(RenderScale())))
-    screen.frameWaiting = false;
+  if (screen.toplevel->Present(*pixels, scale)) screen.frameWaiting = false;
+}
+
+// Where the dialog's pixels begin below a title bar drawn here.
+int ContentTop(const Screen& screen) {
+  return screen.toplevel->ServerDecorated() ? 0 : wayland::kTitleBarHeight * WholeScale(RenderScale());
 }
 
 // Window pixels, and dialog units, of a point in the surface's logical pixels.
 double PixelsOf(const Screen& screen, double logical) { return logical * screen.toplevel->PixelsPerLogical(); }
 double UnitsX(const Screen& screen, double logical) { return PixelsOf(screen, logical) / screen.frame.units.x; }
-double UnitsY(const Screen& screen, double logical) { return PixelsOf(screen, logical) / screen.frame.units.y; }
+double UnitsY(const Screen& screen, double logical) {
+  return (PixelsOf(screen, logical) - ContentTop(screen)) / screen.frame.units.y;
+}
+
+wayland::BarPart BarPartAt(const Screen& screen, const SeatEvent& event) {
+  if (screen.toplevel->ServerDecorated()) return wayland::BarPart::Content;
+  return wayland::BarPartAt(screen.frame.pixels.width, WholeScale(RenderScale()), PixelsOf(screen, event.x),
+                            PixelsOf(screen, event.y));
+}
+
+// A press in the title bar drawn here: the close box, or a move.
+bool TakeBarPress(Screen& screen, const SeatEvent& event) {
+  switch (BarPartAt(screen, event)) {
+    case wayland::BarPart::CloseBox:
+      screen.closeBoxPressed = true;
+      return true;
+    case wayland::BarPart::Bar:
+      screen.toplevel->Move(screen.connection->seat, event.serial);
+      return true;
+    case wayland::BarPart::Content:
+      return false;
+  }
+  return false;
+}
 
 // True when the event was handed over as input.
 bool TakeSeatEvent(Screen& screen, Window& window, const SeatEvent& event) {
@@ -175,6 +214,7 @@ bool TakeSeatEvent(Screen& screen, Window& window, const SeatEvent& event) {
     case SeatEventKind::Key:
       return HandleKey(window, {event.pressed, event.keysym, event.keycode, event.modifiers, event.text, event.timeMs});
     case SeatEventKind::ButtonDown: {
+      if (TakeBarPress(screen, event)) return false;
       const double x = UnitsX(screen, event.x), y = UnitsY(screen, event.y);
       const int count = CountClick(screen.clicks, event.timeMs, static_cast<int>(PixelsOf(screen, event.x)),
                                    static_cast<int>(PixelsOf(screen, event.y)));
@@ -183,6 +223,11 @@ bool TakeSeatEvent(Screen& screen, Window& window, const SeatEvent& event) {
       return true;
     }
     case SeatEventKind::ButtonUp:
+      if (std::exchange(screen.closeBoxPressed, false)) {
+        if (BarPartAt(screen, event) != wayland::BarPart::CloseBox) return false;
+        InputCloseRequest(window);
+        return true;
+      }
       screen.held = {};
       InputMouseUp(window, UnitsX(screen, event.x), UnitsY(screen, event.y));
       return true;
