@@ -48,6 +48,18 @@ std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("veldrin-wl-" + std::to_string(getpid()) + "-" + name)).string();
 }
 
+// The screenshot shows the snapshot's pixels; both files go once they agree.
+void ExpectSameImage(const std::string& screenshot, const std::string& snapshot) {
+  const cwrun::PixelBuffer shown = screen_test::ReadPng(screenshot), drawn = screen_test::ReadPng(snapshot);
+  ASSERT_GT(drawn.width, 0) << "no snapshot";
+  EXPECT_EQ(shown.width, drawn.width);
+  EXPECT_EQ(shown.height, drawn.height);
+  EXPECT_TRUE(shown.pixels == drawn.pixels) << "compare " << screenshot << " with " << snapshot;
+  if (::testing::Test::HasFailure()) return;
+  std::filesystem::remove(snapshot);
+  std::filesystem::remove(screenshot);
+}
+
 class WaylandWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,15 +128,7 @@ TEST_F(WaylandWindow, TheWindowShowsWhatItsSnapshotShows) {
     ASSERT_TRUE(session_.Screenshot(view->x, view->y, view->width, view->height, screenshot));
     Input("keys Escape");
     EXPECT_EQ(command->Finish(), 1) << command->Errors();
-    const cwrun::PixelBuffer shown = screen_test::ReadPng(screenshot), drawn = screen_test::ReadPng(snapshot);
-    ASSERT_GT(drawn.width, 0);
-    EXPECT_EQ(shown.width, drawn.width);
-    EXPECT_EQ(shown.height, drawn.height);
-    EXPECT_TRUE(shown.pixels == drawn.pixels) << "compare " << screenshot << " with " << snapshot;
-    if (!HasFailure()) {
-      std::filesystem::remove(snapshot);
-      std::filesystem::remove(screenshot);
-    }
+    ExpectSameImage(screenshot, snapshot);
   }
 }
 
@@ -228,15 +232,8 @@ TEST_F(WaylandWindow, TheWindowIsDrawnAgainAtTheOutputsNewScale) {
   ASSERT_TRUE(session_.Screenshot(after->x, after->y, after->width, after->height, screenshot));
   Input("keys Escape");
   EXPECT_EQ(command->Finish(), 1) << command->Errors();
-  const cwrun::PixelBuffer shown = screen_test::ReadPng(screenshot), drawn = screen_test::ReadPng(snapshot);
-  EXPECT_EQ(drawn.width, 2 * before->width) << "the snapshot is drawn at the window's scale";
-  EXPECT_EQ(shown.width, drawn.width);
-  EXPECT_EQ(shown.height, drawn.height);
-  EXPECT_TRUE(shown.pixels == drawn.pixels) << "compare " << screenshot << " with " << snapshot;
-  if (!HasFailure()) {
-    std::filesystem::remove(snapshot);
-    std::filesystem::remove(screenshot);
-  }
+  EXPECT_EQ(screen_test::ReadPng(snapshot).width, 2 * before->width) << "the snapshot is drawn at the window's scale";
+  ExpectSameImage(screenshot, snapshot);
 }
 
 TEST_F(WaylandWindow, TheCompositorsEndIsALostDisplayThatTheCommandReports) {
