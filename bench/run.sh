@@ -2,9 +2,6 @@
 # Runs the dialog benchmarks, the soak and bench/first-frame against a built
 # tree and prints one table with the goals.
 #   bench/run.sh BUILD_DIR [FIRST_FRAME_RUNS]
-# The goals are set for the runtime linked with the static SDL2 of
-# tools/build-sdl2.sh; on the system's shared SDL2 the figures are shown and
-# no goal is judged.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,24 +10,9 @@ runs=${2:-15}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-for program in bench_dialogs veldrin_soak first-frame-watch; do
-  [ -x "$build/bench/$program" ] || { echo "bench: $build/bench/$program is missing; build with Google Benchmark and libX11" >&2; exit 2; }
+for program in bench_dialogs veldrin_soak first-frame-watch floor-window; do
+  [ -x "$build/bench/$program" ] || { echo "bench: $build/bench/$program is missing; build with Google Benchmark, libX11 and xcb" >&2; exit 2; }
 done
-
-# What the measured runtime really links, read from the library itself.
-sdl=static
-if readelf -d "$build/lib/libcwrun.so" 2>/dev/null | grep -q 'NEEDED.*\[libSDL2-'; then
-  sdl=system
-elif ! readelf -d "$build/lib/libcwrun.so" >/dev/null 2>&1; then
-  echo "bench: cannot read $build/lib/libcwrun.so with readelf" >&2
-  exit 2
-fi
-echo "$sdl" >"$out/sdl"
-if [ "$sdl" = system ]; then
-  echo "bench: measuring with the system's shared SDL2: no goal is judged (build with VELDRIN_SDL=static for that)" >&2
-else
-  echo "bench: measuring with the static SDL2 of tools/build-sdl2.sh" >&2
-fi
 
 echo "bench: Google Benchmark programs..." >&2
 "$build/bench/bench_dialogs" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -49,13 +31,9 @@ dialogs = json.load(open(os.path.join(out, "dialogs.json")))
 frame = json.load(open(os.path.join(out, "first-frame.json")))
 soak = open(os.path.join(out, "soak.txt")).read()
 soak_ok = open(os.path.join(out, "soak.status")).read().strip() == "0"
-sdl = open(os.path.join(out, "sdl")).read().strip()
 
 rows = []
 def row(what, value, goal="", verdict=""):
-    # The goals hold for the static SDL2 only.
-    if verdict and sdl != "static":
-        verdict = "not judged (system SDL2)"
     rows.append((what, value, goal, verdict))
 
 def unit(ns):
@@ -77,13 +55,17 @@ for b in dialogs["benchmarks"]:
         row(label, unit(ns) + extra)
 
 for name, r in frame["programs"].items():
-    what = {"veldrin": "veldrin calendar", "zenity": "zenity --calendar", "yad": "yad --calendar"}[name]
+    what = {"veldrin": "veldrin calendar", "zenity": "zenity --calendar", "yad": "yad --calendar",
+            "floor": "the floor (bench/floor_window.c)"}.get(name, name)
     value = f"{r['first_frame_ms']:.1f} ms complete ({r['first_pixels_ms']:.1f} first pixels), {r['peak_rss_kib'] / 1024:.1f} MiB"
     if r.get("self_report_ms") is not None:
         value += f", own report {r['self_report_ms']:.1f} ms"
     row(f"exec to frame, peak RSS: {what}", value)
 for g in frame["goals"]:
-    row(f"ratio {g['name']}", f"{g['ratio']:.3f}", f"<= {g['goal']:.3f}", "met" if g["ratio"] <= g["goal"] else "NOT met")
+    if g["goal"] is None:
+        row(f"ratio {g['name']}", f"{g['ratio']:.3f}")
+    else:
+        row(f"ratio {g['name']}", f"{g['ratio']:.3f}", f"<= {g['goal']:.3f}", "met" if g["ratio"] <= g["goal"] else "NOT met")
 
 m = re.search(r"\(([+-]\d+) KiB\); heap in use ([+-]\d+) bytes", soak)
 if m:
@@ -92,8 +74,6 @@ if m:
 else:
     row("soak 10,000 + 10,000 calls", soak.strip().splitlines()[-1] if soak.strip() else "failed", "flat", "NOT met")
 
-print("SDL2: " + {"static": "the static build of tools/build-sdl2.sh",
-                  "system": "the system's shared libraries; the goals are set for the static build, none is judged"}[sdl])
 widths = [max(len(r[i]) for r in rows + [("measure", "median", "goal", "")]) for i in range(4)]
 line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
 print(line(("measure", "median", "goal", "")))

@@ -8,6 +8,7 @@
 #include <link.h>
 
 #include "runtime/loader/setup.h"
+#include "runtime/windows/definition_cache.h"
 
 namespace cwrun {
 namespace {
@@ -22,7 +23,6 @@ std::vector<ModuleResource>& Resources() {
   return resources;
 }
 
-uint64_t gResourceGeneration = 0;
 
 // Set while LoadModule has the library open: the library's own load-time
 // announcement is then this load, which runs its entry with the options given.
@@ -270,13 +270,25 @@ Result<uint16_t> CallModuleInitialiser(uint16_t instance, uint16_t argument) {
   return result;
 }
 
+namespace {
+
+// The windows read their definitions from the blocks handed down here.
+void HandDownDefinitions() {
+  std::vector<StoredDefinitions> blocks;
+  for (const ModuleResource& resource : Resources())
+    if (resource.type == kResourceWindowDefinitions && resource.data != nullptr)
+      blocks.push_back({resource.data, resource.size});
+  SetDefinitionBlocks(std::move(blocks));
+}
+
+}  // namespace
+
 void AddResources(std::span<const ModuleResource> resources) {
-  ++gResourceGeneration;
   Resources().insert(Resources().end(), resources.begin(), resources.end());
+  HandDownDefinitions();
 }
 
 void RemoveResources(std::span<const ModuleResource> resources) {
-  ++gResourceGeneration;
   auto& all = Resources();
   for (const ModuleResource& resource : resources) {
     const auto found = std::find_if(all.begin(), all.end(), [&](const ModuleResource& r) {
@@ -284,10 +296,9 @@ void RemoveResources(std::span<const ModuleResource> resources) {
     });
     if (found != all.end()) all.erase(found);
   }
+  HandDownDefinitions();
 }
 
 std::span<const ModuleResource> AllResources() { return Resources(); }
-
-uint64_t ResourceGeneration() { return gResourceGeneration; }
 
 }  // namespace cwrun

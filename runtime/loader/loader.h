@@ -52,12 +52,10 @@ void* GetProcAddress(const Module& module, std::string_view name);
 // The initialiser that RegisterModule found for this instance, called with the argument.
 Result<uint16_t> CallModuleInitialiser(uint16_t instance, uint16_t argument);
 
-// Resources of every loaded module (and any a test adds), searched by OpenWindow.
+// Resources of every loaded module (and any a test adds); their window
+// definitions are handed down to the windows on every change.
 void AddResources(std::span<const ModuleResource> resources);
 void RemoveResources(std::span<const ModuleResource> resources);
 std::span<const ModuleResource> AllResources();
-// Moves on every AddResources and RemoveResources, so what was read from the
-// resources can be kept until then.
-uint64_t ResourceGeneration();
 
 }  // namespace cwrun

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/loader/loader.h"
-#include "runtime/loader/module_header.h"
 
 namespace cwrun {
 namespace {
@@ -22,25 +20,26 @@ struct ReadBlock {
   std::optional<Result<DefinitionBlock>> windows;
 };
 
-struct ReadBlocks {
-  uint64_t generation = 0;
-  std::vector<std::unique_ptr<ReadBlock>> blocks;
+struct Registered {
+  std::vector<StoredDefinitions> stored;
+  std::vector<std::unique_ptr<ReadBlock>> read;
 };
 
-ReadBlock& ReadOnce(const ModuleResource& resource) {
-  static ReadBlocks read;
-  if (read.generation != ResourceGeneration()) {
-    read.blocks.clear();
-    read.generation = ResourceGeneration();
-  }
-  for (const auto& block : read.blocks)
-    if (block->data == resource.data && block->size == resource.size) return *block;
+Registered& TheBlocks() {
+  static Registered blocks;
+  return blocks;
+}
+
+ReadBlock& ReadOnce(const StoredDefinitions& stored) {
+  auto& read = TheBlocks().read;
+  for (const auto& block : read)
+    if (block->data == stored.data && block->size == stored.size) return *block;
   auto block = std::make_unique<ReadBlock>();
-  block->data = resource.data;
-  block->size = resource.size;
-  block->moduleKey = ReadModuleKey({resource.data, resource.size});
-  read.blocks.push_back(std::move(block));
-  return *read.blocks.back();
+  block->data = stored.data;
+  block->size = stored.size;
+  block->moduleKey = ReadModuleKey({stored.data, stored.size});
+  read.push_back(std::move(block));
+  return *read.back();
 }
 
 const Result<DefinitionBlock>& WholeBlock(ReadBlock& block) {
@@ -50,11 +49,15 @@ const Result<DefinitionBlock>& WholeBlock(ReadBlock& block) {
 
 }  // namespace
 
+void SetDefinitionBlocks(std::vector<StoredDefinitions> blocks) {
+  TheBlocks().stored = std::move(blocks);
+  TheBlocks().read.clear();
+}
+
 Result<const WindowDefinition*> FindDefinition(std::string_view moduleKey, std::string_view windowKey) {
   std::optional<std::string> failure;
-  for (const ModuleResource& resource : AllResources()) {
-    if (resource.type != kResourceWindowDefinitions || resource.data == nullptr) continue;
-    ReadBlock& block = ReadOnce(resource);
+  for (const StoredDefinitions& stored : TheBlocks().stored) {
+    ReadBlock& block = ReadOnce(stored);
     if (!block.moduleKey || block.moduleKey.Value() != moduleKey) continue;
     const Result<DefinitionBlock>& whole = WholeBlock(block);
     if (!whole) {

@@ -1,10 +1,12 @@
 // The library linked into this program, as a host that only includes
 // veldrin.h links it: the system loader maps it, and it is started then.
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cwrun.h"
 #include "include/veldrin.h"
@@ -81,6 +83,33 @@ TEST_F(DefaultDriver, AMalformedEventsScriptIsTheReason) {
   EXPECT_EQ(CallCalendar(kDecember22), 0);
   EXPECT_NE(std::string(cwrun_last_error()).find("VELDRIN_EVENTS: bad script: line 1"), std::string::npos)
       << cwrun_last_error();
+}
+
+std::vector<std::string> MappedLibrariesStartingWith(const std::vector<std::string>& prefixes) {
+  struct Search {
+    const std::vector<std::string>& prefixes;
+    std::vector<std::string> found;
+  } search{prefixes, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto& into = *static_cast<Search*>(data);
+        const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        const std::string name = path.substr(path.rfind('/') + 1);
+        for (const std::string& prefix : into.prefixes)
+          if (name.rfind(prefix, 0) == 0) into.found.push_back(name);
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
+// Even with a display named, a scripted dialog never opens the screen.
+TEST_F(DefaultDriver, AScriptedDialogMapsNoWindowSystemLibrary) {
+  cwrun::ScopedEnvironment events(cwrun::kEventsVariable, "key Enter");
+  cwrun::ScopedEnvironment named("DISPLAY", ":99");
+  EXPECT_EQ(CallCalendar(kDecember22), kDecember22);
+  EXPECT_EQ(MappedLibrariesStartingWith({"libcwx11", "libcwwayland", "libxcb", "libxkbcommon", "libX11", "libwayland"}),
+            std::vector<std::string>{});
 }
 
 TEST(DialogCall, ALengthNoTextCanHaveGivesZeroWithAReason) {

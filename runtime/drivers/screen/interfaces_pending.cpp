@@ -1,7 +1,9 @@
 // Minimal bodies of calls that other branches write in full (the spin arrow
-// under a point, keys with modifiers, the wheel, keys for the screen reader);
+// under a point, keys with modifiers, the wheel, a scale lowered to fit, keys
+// for the screen reader);
 // they go when those branches land.
 #include "runtime/accessibility/accessibility.h"
+#include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/windows/input.h"
 
 namespace cwrun {
@@ -22,6 +24,8 @@ void InputWheel(Window& window, double x, double y, int notches) {
   for (int step = 0; step < (notches < 0 ? -notches : notches); ++step)
     InputSpinArrow(window, control->number, notches > 0);
 }
+
+void FitRenderScale(const Window&, PixelSize) {}
 
 bool AccessibilityKeyEvent(const ReaderKeyEvent&) { return false; }
 

@@ -40,10 +40,14 @@ ScreenRect UsableAreaAt(const DesktopLayout& layout, int x, int y) {
   return usable.width > 0 && usable.height > 0 ? usable : output;
 }
 
+ScreenRect UsableAreaFor(const Window& window, double unitX, double unitY, const DesktopLayout& layout) {
+  return UsableAreaAt(layout, DefinedPixels(window.x, unitX).value_or(0), DefinedPixels(window.y, unitY).value_or(0));
+}
+
 ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height,
                            const DesktopLayout& layout) {
   const std::optional<int> x = DefinedPixels(window.x, unitX), y = DefinedPixels(window.y, unitY);
-  const ScreenRect usable = UsableAreaAt(layout, x.value_or(0), y.value_or(0));
+  const ScreenRect usable = UsableAreaFor(window, unitX, unitY, layout);
   return {PlaceAlong(x, width, {usable.x, usable.width}), PlaceAlong(y, height, {usable.y, usable.height})};
 }
 

@@ -36,6 +36,10 @@ struct DesktopLayout {
 // the output within the work area.
 ScreenRect UsableAreaAt(const DesktopLayout& layout, int x, int y);
 
+// The usable area for a window whose definition places it at (window.x,
+// window.y) dialog units of `unitX` by `unitY` pixels.
+ScreenRect UsableAreaFor(const Window& window, double unitX, double unitY, const DesktopLayout& layout);
+
 // The top-left corner for a window of `width` by `height` pixels whose
 // definition places it at (window.x, window.y) dialog units of `unitX` by
 // `unitY` pixels.

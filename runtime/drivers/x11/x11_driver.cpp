@@ -15,6 +15,7 @@
 #include "runtime/drivers/screen/frame_presenter.h"
 #include "runtime/drivers/screen/held_arrow.h"
 #include "runtime/drivers/screen/placement.h"
+#include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/x11/x11_display.h"
 #include "runtime/drivers/x11/x11_image.h"
 #include "runtime/drivers/x11/x11_keyboard.h"
@@ -87,6 +88,9 @@ void Attach(void* self, Window& window) {
     Fail(screen, reason);
     return;
   }
+  const DialogUnits asked = DialogUnitsOf(window);
+  const ScreenRect usable = UsableAreaFor(window, asked.x, asked.y, screen.display->layout);
+  FitRenderScale(window, {usable.width, usable.height});
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
   screen.corner = PlaceOnDisplay(window, units.x, units.y, size.width, size.height, screen.display->layout);

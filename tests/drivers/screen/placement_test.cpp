@@ -33,3 +33,35 @@ TEST(PlaceAlong, KeepsTheDefinedStartWhenTheWindowFitsElseMovesItInside) {
 
 }  // namespace
 }  // namespace cwrun
+
+namespace cwrun {
+namespace {
+
+TEST(UsableAreaAt, TheOutputHoldingThePointWithinTheWorkArea) {
+  const ScreenRect left{0, 0, 1280, 1024}, right{1280, 0, 1920, 1080};
+  struct Case {
+    const char* what;
+    DesktopLayout layout;
+    int x, y;
+    ScreenRect expected;
+  };
+  const Case cases[] = {
+      {"nothing known: the screen", {{}, std::nullopt, {0, 0, 3200, 1080}}, 10, 10, {0, 0, 3200, 1080}},
+      {"the first output", {{left, right}, std::nullopt, {}}, 10, 10, left},
+      {"the second output", {{left, right}, std::nullopt, {}}, 1500, 10, right},
+      {"a point on no output: the first", {{left, right}, std::nullopt, {}}, 10, 1050, left},
+      {"a panel on top of both", {{left, right}, ScreenRect{0, 28, 3200, 1052}, {}}, 1500, 10, {1280, 28, 1920, 1052}},
+      {"the work area cut to the output", {{left}, ScreenRect{0, 0, 3200, 1000}, {}}, 10, 10, {0, 0, 1280, 1000}},
+      {"a work area beside the output says nothing", {{left}, ScreenRect{1280, 0, 100, 100}, {}}, 10, 10, left},
+  };
+  for (const Case& c : cases) {
+    const ScreenRect usable = UsableAreaAt(c.layout, c.x, c.y);
+    EXPECT_EQ(usable.x, c.expected.x) << c.what;
+    EXPECT_EQ(usable.y, c.expected.y) << c.what;
+    EXPECT_EQ(usable.width, c.expected.width) << c.what;
+    EXPECT_EQ(usable.height, c.expected.height) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace cwrun

@@ -1,4 +1,4 @@
-// The veldrin command's real SDL window on a private X server, driven with
+// The veldrin command's real window on a private X server, driven with
 // real X input.
 #include <gtest/gtest.h>
 
@@ -240,6 +240,23 @@ TEST_F(ScreenWindow, HoldingASpinArrowRepeatsIt) {
   ASSERT_NE(found, std::string::npos) << output;
   const int year = std::atoi(output.c_str() + found + 5);
   EXPECT_GE(year, 2029) << "one press and at least two repeats: " << output;
+}
+
+// Over the year spin the wheel steps the year, one year a notch.
+TEST_F(ScreenWindow, TheWheelStepsTheSpinUnderThePointer) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+  ASSERT_NE(window, 0u);
+  const auto at = PixelOf(kCalendarFont, 91 + 10, 13 + 6);
+  ASSERT_TRUE(session_->Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.first) + " " +
+                                std::to_string(at.second)));
+  ASSERT_TRUE(session_->Xdotool("click --repeat 2 --delay 60 4"));
+  ASSERT_TRUE(session_->Xdotool("key Return"));
+  EXPECT_EQ(command->Finish(), 0);
+  const std::string& output = command->Output();
+  const auto found = output.find("date=");
+  ASSERT_NE(found, std::string::npos) << output;
+  EXPECT_EQ(std::abs(std::atoi(output.c_str() + found + 5) - 2026), 2) << output;
 }
 
 TEST_F(ScreenWindow, TheRegionalCalendarTakesAClickAndSelect) {
