@@ -19,7 +19,13 @@ const xdg_wm_base_listener kWmBaseListener = {Ping};
 
 void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
                     int32_t) {}
-void OutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void OutputMode(void* data, wl_output* output, uint32_t flags, int32_t width, int32_t height, int32_t) {
+  if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+  if (Output* known = FindOutput(*static_cast<Connection*>(data), output)) {
+    known->width = width;
+    known->height = height;
+  }
+}
 void OutputDone(void* data, wl_output*) {
   auto* connection = static_cast<Connection*>(data);
   if (connection->outputsChanged) connection->outputsChanged(connection->listener);
@@ -150,10 +156,16 @@ void Disconnect(std::unique_ptr<Connection>& connection) {
   connection.reset();
 }
 
+const Output* SharpestOutput(const Connection& connection) {
+  const Output* sharpest = nullptr;
+  for (const auto& output : connection.outputs)
+    if (sharpest == nullptr || output->scale > sharpest->scale) sharpest = output.get();
+  return sharpest;
+}
+
 int LargestOutputScale(const Connection& connection) {
-  int largest = 1;
-  for (const auto& output : connection.outputs) largest = std::max(largest, output->scale);
-  return largest;
+  const Output* sharpest = SharpestOutput(connection);
+  return sharpest != nullptr ? std::max(1, sharpest->scale) : 1;
 }
 
 Output* FindOutput(Connection& connection, const wl_output* output) {

@@ -22,6 +22,7 @@ struct Output {
   wl_output* output = nullptr;
   uint32_t name = 0;  // the registry's
   int scale = 1;      // as the compositor last said
+  int width = 0, height = 0;  // its current mode, in its own pixels; 0: not said
 };
 
 struct Connection {
@@ -55,6 +56,8 @@ void Disconnect(std::unique_ptr<Connection>& connection);
 std::string DisplayNameFromEnvironment();
 // The largest whole scale among the outputs; 1 without outputs.
 int LargestOutputScale(const Connection& connection);
+// The output of that scale (the first of them), null without outputs.
+const Output* SharpestOutput(const Connection& connection);
 Output* FindOutput(Connection& connection, const wl_output* output);
 
 }  // namespace cwrun::wayland

@@ -17,6 +17,7 @@
 #include "runtime/drivers/screen/frame_presenter.h"
 #include "runtime/drivers/screen/held_arrow.h"
 #include "runtime/drivers/screen/key_input.h"
+#include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/wayland/connection.h"
 #include "runtime/drivers/wayland/keyboard.h"
 #include "runtime/drivers/wayland/pointer.h"
@@ -126,7 +127,10 @@ void Attach(void* self, Window& window) {
     Fail(screen, reason);
     return;
   }
-  // The compositor places the window: a Wayland client cannot.
+  // The window is drawn for the output of the largest scale, so it fits there;
+  // the compositor places it: a Wayland client cannot.
+  if (const wayland::Output* output = wayland::SharpestOutput(*screen.connection))
+    FitRenderScale(window, {output->width, output->height});
   screen.toplevel = std::make_unique<wayland::Toplevel>(*screen.connection, TitlesOf(window).utf8);
   screen.shownTitle = window.title.value_or(std::string());
   screen.shown = &window;
