@@ -2,11 +2,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-           libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation \
+           libfreetype-dev libfontconfig-dev fonts-liberation \
            libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev \
            libpng-dev dpkg-dev xz-utils xvfb xdotool x11-utils x11-xserver-utils xclip clang-14 libclang-rt-14-dev \
            libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus dbus-x11 python3-pyatspi \
-           libwayland-dev wayland-protocols sway grim python3 adwaita-icon-theme
+           libwayland-dev wayland-protocols sway grim python3 adwaita-icon-theme \
+           hyperfine
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build check test run bench fuzz clean

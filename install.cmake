@@ -1,10 +1,10 @@
-# make install PREFIX=...: the libraries, the header, the command, a CMake
+# make install PREFIX=...: the libraries, the headers, the command, a CMake
 # package (Veldrin::veldrin), a pkg-config file, the icons and the manual.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS cwrun veldrin_library EXPORT VeldrinTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${CMAKE_INSTALL_INCLUDEDIR}/veldrin)
 install(TARGETS veldrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window-system module, beside the runtime that loads it.
 install(TARGETS cwx11 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
@@ -16,7 +16,10 @@ endif()
 if(TARGET cwwayland)
   install(TARGETS cwwayland LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 endif()
-install(FILES include/veldrin.h include/cwrun.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# In a folder of their own, where no other package's cwrun.h can meet them;
+# both the folder and its parent are on the include path that pkg-config and
+# the CMake package give, so <veldrin.h> works as <veldrin/veldrin.h> does.
+install(FILES include/veldrin/veldrin.h include/veldrin/cwrun.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/veldrin)
 install(FILES resources/icons/CALENDAR.ICO resources/icons/TODAY.ICO
   DESTINATION ${CMAKE_INSTALL_DATADIR}/veldrin OPTIONAL)
 install(FILES docs/veldrin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

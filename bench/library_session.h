@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/windows/driver.h"
 #include "runtime/drivers/script/script.h"
 #include "runtime/windows/window_model.h"

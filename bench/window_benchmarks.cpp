@@ -79,7 +79,7 @@ void BM_KeyPress(benchmark::State& state) {
     }
     drawnRevision = window.revision;
     if (!state.KeepRunning()) return cwrun::WaitResult::Ended;
-    cwrun::InputKey(window, keys[pressed++ % 2], false);
+    cwrun::InputKey(window, keys[pressed++ % 2], {});
     return cwrun::WaitResult::Input;
   });
   cwrun::SetDriver(inside.AsDriver());

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "calendar/calendar_call.h"
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/windows/dialog_call.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <cwrun.h>
-#include <veldrin.h>
+#include <veldrin/cwrun.h>
+#include <veldrin/veldrin.h>
 
 static void report(const char *dialog, int32_t chosen) {
   const char *why = cwrun_last_error();

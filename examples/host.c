@@ -4,8 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <cwrun.h>
-#include <veldrin.h>
+#include <veldrin/cwrun.h>
+#include <veldrin/veldrin.h>
 
 int main(int argc, char **argv) {
   char error[256];

@@ -1,7 +1,7 @@
 // The same host in C++, built with CMake: find_package(Veldrin) and link
 // Veldrin::veldrin.
-#include <cwrun.h>
-#include <veldrin.h>
+#include <veldrin/cwrun.h>
+#include <veldrin/veldrin.h>
 
 #include <cstdio>
 #include <string_view>

@@ -5,7 +5,7 @@
 
 #include "frame/data_segment.h"
 #include "frame/entry.h"
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "resources/window_blocks.h"
 
 namespace veldrin {

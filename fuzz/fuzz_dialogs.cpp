@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/windows/driver.h"
 #include "runtime/loader/loader.h"
 #include "runtime/drivers/script/script.h"

@@ -4,8 +4,7 @@
 
 namespace veldrin_host {
 
-// Before the dialog starts, and before the screen does: SDL leaves a handler
-// that is already there alone.
+// Before the dialog starts, and before the screen does.
 void InstallCancelSignals();
 
 int CancelSignal();  // the first of them that came, 0 for none

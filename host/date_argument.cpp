@@ -42,12 +42,13 @@ bool LooksLikeIsoDate(std::string_view text, std::string_view& year, std::string
 }  // namespace
 
 cwrun::Result<cwrun::StandardDate> ParseDateArgument(std::string_view text) {
-  if (text.empty()) return cwrun::Failure("--date is empty; give YYYY-MM-DD or a date number");
+  if (text.empty()) return cwrun::Failure("--date is empty; give YYYY-MM-DD, a date number or today");
+  if (text == "today") return cwrun::kNoDate;
   if (AllDigits(text)) return ParseDateNumber(text);
 
   std::string_view year, month, day;
   if (!LooksLikeIsoDate(text, year, month, day)) {
-    return cwrun::Failure("--date " + Quote(text) + " is not a date; give YYYY-MM-DD or a date number");
+    return cwrun::Failure("--date " + Quote(text) + " is not a date; give YYYY-MM-DD, a date number or today");
   }
   if (const auto date = cwrun::ParseIsoDate(text)) return *date;
 

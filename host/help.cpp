@@ -1,13 +1,16 @@
 #include "host/help.h"
 
+#include "host/control_numbers.h"
+
 #ifndef VELDRIN_VERSION
 #define VELDRIN_VERSION "unknown"
 #endif
 
 namespace veldrin_host {
 
-std::string HelpText() {
-  return R"(usage: veldrin calendar  [--date DATE] [--title TEXT] [--marks TEXT] [options]
+namespace {
+
+constexpr const char* kBeforeControls = R"(usage: veldrin calendar  [--date DATE] [--title TEXT] [--marks TEXT] [options]
        veldrin calendar1 [--date DATE] [--ini FILE] [options]
        veldrin --help | --version
 
@@ -20,8 +23,9 @@ Opens a date-picker dialog and prints the chosen date.
 
 Options:
   --date DATE        the starting date: YYYY-MM-DD (years 1..9999) or a day
-                     number (1 = 1 January of year 1, up to 3652059); 0 or no
-                     --date starts on today (VELDRIN_TODAY=YYYY-MM-DD fixes it)
+                     number (1 = 1 January of year 1, up to 3652059); today,
+                     0 or no --date starts on today (VELDRIN_TODAY=YYYY-MM-DD
+                     fixes it)
   --title TEXT       calendar only: the window's title instead of "Calendar"
                      (an empty TEXT gives an empty title); TEXT in UTF-8
                      shows in code page 1252, '?' for what it lacks
@@ -33,9 +37,11 @@ Options:
                      "-" reads the script from standard input
   --report           print result=N, date=YYYY-MM-DD (empty when nothing was
                      chosen) and, when the dialog handed over a text,
-                     handover=TEXT, one a line, instead of the plain date
+                     handover=TEXT, one a line, instead of the plain date;
+                     not with --format
   --format FMT       how the plain date is printed, in strftime form (%A the
-                     weekday, %d the day, ...); default YYYY-MM-DD
+                     weekday, %d the day, ...; %Y, %G and %F give four-digit
+                     years); default %Y-%m-%d
   --clipboard        calendar only: also put the chosen date's short form
                      ("Dec 22, 2026", the text the dialog hands over) on the
                      clipboard, through wl-copy ($WAYLAND_DISPLAY) or xclip
@@ -49,12 +55,16 @@ Options:
                      desktop: $GDK_SCALE, else $QT_SCALE_FACTOR, else the
                      X resource Xft.dpi, else the display's resolution;
                      96 dpi is scale 1; on Wayland the window then follows
-                     the scale of the output it is on)
+                     the scale of the output it is on). A scale at which the
+                     window would not fit the screen is lowered to the
+                     largest that fits
   --window-system x11|wayland
                      the window system to show the dialog on (default:
                      Wayland where $WAYLAND_DISPLAY or a wayland-0 socket
                      in $XDG_RUNTIME_DIR names a compositor, else X11 on
                      $DISPLAY); the same as $VELDRIN_WINDOW_SYSTEM
+  --timeout SECONDS  close the dialog by itself after SECONDS (1..1209600)
+                     and exit with status 5, printing nothing
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.
@@ -78,18 +88,24 @@ Keys and spins:
                      carry) only the arrow that points into the range moves
                      it, straight to the nearest limit. A day or week move
                      stops on 0001-01-01 or 9999-12-31; a month or year move
-                     that would leave the years 1..9999 keeps the date
+                     that would leave the years 1..9999 keeps the date. Tab
+                     moves the focus forward, Shift+Tab backward. The mouse
+                     wheel over a spin presses its arrows: wheel up the up
+                     arrow
 
 Script steps, separated by ';' or newlines; '#' starts a comment that runs
 to the end of its line, steps after a ';' on that line included:
-  key NAME           press a key: Enter Esc Tab Space Home Left Right Up Down
-                     PageUp PageDown Ctrl+PageUp Ctrl+PageDown KP_Add
-                     KP_Subtract, or a digit 0..9
+  key NAME           press a key: Enter Esc Tab Shift+Tab Space Home Left
+                     Right Up Down PageUp PageDown Ctrl+PageUp Ctrl+PageDown
+                     KP_Add KP_Subtract, or a digit 0..9
   click N            click the centre of control N (the hit test decides
                      which control gets it, as for a real click)
   dblclick N         double-click the centre of control N
   click @X,Y         click a point given in dialog units
   spin N up|down     one press of an arrow of spin N
+  wheel N up|down    one notch of the mouse wheel over the centre of control
+                     N (over a spin it presses the arrow of that name);
+                     wheel @X,Y up|down at a point in dialog units
   type N TEXT        type TEXT into spin N and accept it
   close              the window's close box
   shutdown           the session ends
@@ -98,7 +114,9 @@ to the end of its line, steps after a ';' on that line included:
 When the script runs out while the dialog is still open, the window is
 closed. Dump lines go to standard output as they happen, before the
 --report lines.
+)";
 
+constexpr const char* kAfterControls = R"(
 Regional settings of calendar1: section "Intl" of the initialisation file,
 entries "iDate" (0 month-day-year, 1 day-month-year, 2 year-month-day;
 anything else month-day-year) and "sDate" (the separator: ".", "-" or "_";
@@ -113,16 +131,24 @@ Environment:
   VELDRIN_INI        the initialisation file when --ini is not given
   VELDRIN_TODAY      today's date, YYYY-MM-DD; any other non-empty value is
                      refused
+  VELDRIN_ACCESSIBILITY
+                     1 offers the window to screen readers, 0 never; unset,
+                     it follows the desktop's accessibility setting
 
 Exit status:
   0  a date was chosen (printed on standard output)
   1  nothing was chosen
   2  bad usage or bad input: one line on standard error, nothing else done;
      or output that cannot be written; or the date was printed but could
-     not be copied (--clipboard) or its snapshot could not be written
+     not be copied (--clipboard) or its snapshot could not be written; or
+     the connection to the display was lost while the dialog was open
+  5  --timeout closed the dialog
   128+N  signal N (SIGINT, SIGTERM) cancelled the dialog
 )";
-}
+
+}  // namespace
+
+std::string HelpText() { return kBeforeControls + ControlNumbersText() + kAfterControls; }
 
 std::string VersionText() { return std::string("veldrin ") + VELDRIN_VERSION + "\n"; }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/base/result.h"
-#include "veldrin.h"
+#include "veldrin/veldrin.h"
 
 namespace veldrin_host {
 

@@ -57,6 +57,15 @@ cwrun::Status ApplyWindowSystem(Options& options, std::string_view value) {
   if (value != "x11" && value != "wayland")
     return cwrun::Failure("--window-system " + Quote(value) + " is neither x11 nor wayland");
   options.windowSystem = std::string(value);
+cwrun::Status ApplyTimeout(Options& options, std::string_view value) {
+  const bool digits = !value.empty() && value.size() <= 7 &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const long seconds = digits ? std::stol(std::string(value)) : 0;
+  if (seconds < 1 || seconds > kLongestTimeout) {
+    return cwrun::Failure("--timeout " + Quote(value) + " is not a whole number of seconds from 1 to " +
+                          std::to_string(kLongestTimeout));
+  }
+  options.timeoutSeconds = static_cast<int>(seconds);
   return cwrun::Success();
 }
 
@@ -72,6 +81,7 @@ constexpr std::array kOptionTable{
     OptionRule{"--snapshot", Takes::NonEmptyValue, kForBoth, StoreText<&Options::snapshot>},
     OptionRule{"--scale", Takes::Value, kForBoth, ApplyScale},
     OptionRule{"--window-system", Takes::Value, kForBoth, ApplyWindowSystem},
+    OptionRule{"--timeout", Takes::Value, kForBoth, ApplyTimeout},
 };
 
 const OptionRule* FindOption(std::string_view name) {
@@ -159,6 +169,10 @@ cwrun::Result<Options> ParseOptions(std::span<const std::string> arguments) {
       return cwrun::Failure(std::string(rule->name) + " needs a non-empty value");
     }
     if (auto applied = rule->apply(options, value); !applied) return cwrun::Failure(applied.Reason());
+  }
+  // --report's date= line is always YYYY-MM-DD, so that scripts can read it.
+  if (options.report && options.format) {
+    return cwrun::Failure("--format and --report do not go together: --report prints date=YYYY-MM-DD");
   }
   return options;
 }

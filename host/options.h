@@ -29,12 +29,15 @@ struct Options {
   std::optional<std::string> snapshot;
   std::optional<int> scale;
   std::optional<std::string> windowSystem;   // "x11" or "wayland": forces that window system
+  std::optional<int> timeoutSeconds;          // the dialog closes by itself after them
 
   bool operator==(const Options&) const = default;
 };
 
 constexpr int kFirstScale = cwrun::kFirstRenderScale;
 constexpr int kLastScale = cwrun::kLastRenderScale;
+// Two weeks: any longer wait is a mistake, not a timeout.
+constexpr int kLongestTimeout = 14 * 24 * 60 * 60;
 
 // The arguments after the program name. Every failure is a usage error whose
 // reason is one line meant to follow "veldrin: ".

@@ -27,6 +27,31 @@ std::tm BrokenDownTime(cwrun::StandardDate date) {
   return time;
 }
 
+// strftime's %Y prints year 1 as "1"; the plain date prints "0001". The
+// plain conversions get the four digits too (flagged ones stay as written).
+std::string FourDigitYears(const std::string& format) {
+  std::string result;
+  result.reserve(format.size() + 8);
+  for (size_t at = 0; at < format.size(); ++at) {
+    const char c = format[at];
+    if (c != '%' || at + 1 == format.size()) {
+      result += c;
+      continue;
+    }
+    const char next = format[++at];
+    if (next == 'Y' || next == 'G') {
+      result += "%4";
+      result += next;
+    } else if (next == 'F') {
+      result += "%4Y-%m-%d";
+    } else {
+      result += c;
+      result += next;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string IsoDate(cwrun::StandardDate date) {
@@ -44,19 +69,18 @@ cwrun::Result<std::string> FormatChosenDate(cwrun::StandardDate date, const std:
   if (!format) return IsoDate(date);
 
   const std::tm time = BrokenDownTime(date);
-  const std::string marked = *format + kEndMarker;
+  const std::string marked = FourDigitYears(*format) + kEndMarker;
+  // No conversion gives more than a few hundred bytes; the bound only ends
+  // the loop should strftime never succeed.
+  const size_t enough = 512 * (marked.size() + 1);
   std::vector<char> buffer(256);
   for (;;) {
     const size_t length = std::strftime(buffer.data(), buffer.size(), marked.c_str(), &time);
-    if (length > 0) {
-      std::string text(buffer.data(), length - 1);
-      if (text.size() > kLongestFormattedDate) break;
-      return text;
-    }
-    if (buffer.size() > kLongestFormattedDate + 1) break;
-    buffer.resize(std::min(buffer.size() * 4, kLongestFormattedDate + 2));
+    if (length > 0) return std::string(buffer.data(), length - 1);
+    if (buffer.size() >= enough) break;
+    buffer.resize(std::min(buffer.size() * 4, enough));
   }
-  return cwrun::Failure("--format gives more than " + std::to_string(kLongestFormattedDate) + " bytes");
+  return cwrun::Failure("--format cannot be printed");
 }
 
 std::string ReportLines(cwrun::StandardDate result, const std::optional<std::string>& handedOver) {

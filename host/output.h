@@ -9,13 +9,12 @@
 
 namespace veldrin_host {
 
-constexpr size_t kLongestFormattedDate = 4096;
-
 // "YYYY-MM-DD" with a four-digit year; empty for no date.
 std::string IsoDate(cwrun::StandardDate date);
 
-// The date under a strftime format; nullopt formats as IsoDate. A valid date
-// is required; a result longer than kLongestFormattedDate bytes is refused.
+// The date under a strftime format, whatever its length; nullopt formats as
+// IsoDate, and %Y, %G and %F give four-digit years as IsoDate does. A valid
+// date is required.
 cwrun::Result<std::string> FormatChosenDate(cwrun::StandardDate date, const std::optional<std::string>& format);
 
 // result=N, date=YYYY-MM-DD and, when a text was handed over, handover=TEXT

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <iterator>
 
-#include "host/output.h"
 #include "host/quote.h"
 #include "runtime/services/dates.h"
 #include "runtime/services/ini.h"
@@ -58,6 +57,9 @@ cwrun::Status CheckIniFile(const std::string& path, IfMissing ifMissing) {
     problem = "it is a directory";
   } else if (!S_ISREG(info.st_mode)) {
     problem = "it is not a regular file";
+  } else if (static_cast<uintmax_t>(info.st_size) > cwrun::kMaxIniBytes) {
+    problem = "it is larger than " + std::to_string(cwrun::kMaxIniBytes) +
+              " bytes (1 MiB), the most an initialisation file may hold";
   } else if (char byte = 0; ::pread(descriptor, &byte, 1, 0) < 0) {
     problem = std::strerror(errno);
   }
@@ -121,11 +123,6 @@ cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
   }
   if (options.snapshot) {
     if (auto writable = CheckSnapshotPath(*options.snapshot, "--snapshot"); !writable) return cwrun::Failure(writable.Reason());
-  }
-  // A format that cannot be printed is refused now rather than after the user chose.
-  const cwrun::StandardDate sample = options.date != cwrun::kNoDate ? options.date : cwrun::TodayDate();
-  if (auto formatted = FormatChosenDate(sample, options.format); !formatted) {
-    return cwrun::Failure(formatted.Reason());
   }
   run.options = std::move(options);
   return run;

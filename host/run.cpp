@@ -12,6 +12,7 @@
 #include "host/prepare.h"
 #include "host/screen.h"
 #include "host/standard_streams.h"
+#include "runtime/windows/cancel.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/base/code_page.h"
@@ -72,6 +73,9 @@ int CopyHandedOverText(const PreparedRun& run, int status, Streams streams) {
 }
 
 int PrintResult(const Options& options, cwrun::StandardDate result, Streams streams) {
+  // A timeout is no choice: nothing is printed, and its own status tells it
+  // from a cancel. A signal that came first wins.
+  if (cwrun::CancelTimedOut() && CancelSignal() == 0) return kExitTimedOut;
   // A signal cancels even a choice that came before the date was printed.
   const bool cancelled = CancelSignal() != 0;
   if (cancelled) result = cwrun::kNoDate;
@@ -107,7 +111,9 @@ int RunDialog(PreparedRun& run, Streams streams) {
   if (!procedures) return Refuse(streams.err, procedures.Reason());
 
   ApplySettings(options, driver, !scriptDriver);
+  if (options.timeoutSeconds) cwrun::CancelAfter(std::chrono::seconds(*options.timeoutSeconds));
   const cwrun::StandardDate result = CallDialog(procedures.Value(), options);
+  cwrun::StopCancelTimer();
   ClearSettings();
   streams.out.flush();
 

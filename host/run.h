@@ -10,6 +10,7 @@ namespace veldrin_host {
 constexpr int kExitChosen = 0;
 constexpr int kExitNothingChosen = 1;
 constexpr int kExitBadInput = 2;
+constexpr int kExitTimedOut = 5;  // --timeout closed the dialog
 
 struct Streams {
   std::istream& in;

@@ -1,5 +1,5 @@
 // The exported entry of CALENDAR1.
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "regional/regional_call.h"
 #include "runtime/windows/dialog_call.h"
 

@@ -18,7 +18,11 @@ test -e "$(dirname "$runtime")/libcwaccess.so.1"
 export VELDRIN_TODAY=2026-12-22 VELDRIN_INI=/nonexistent/veldrin.ini
 unset DISPLAY WAYLAND_DISPLAY
 
-cc -Wall -Wextra -Werror -o "$work/host_c" "$source/examples/host.c" $(pkg-config --cflags --libs veldrin)
+# A private prefix: the package carries no rpath, so the hosts are linked
+# with one, as its users are told to.
+rpath="-Wl,-rpath,$(pkg-config --variable=libdir veldrin)"
+! pkg-config --libs veldrin | grep -q rpath
+cc -Wall -Wextra -Werror -o "$work/host_c" "$source/examples/host.c" $(pkg-config --cflags --libs veldrin) "$rpath"
 out=$("$work/host_c" 'key Right; key Enter' 'key Enter')
 echo "$out"
 grep -qx 'CALENDAR: 739973 (Dec 23, 2026)' <<<"$out"
@@ -27,7 +31,7 @@ grep -qx 'request=42 response=0' <<<"$out"
 
 # A host that includes the headers, links with pkg-config alone and calls the
 # dialogs directly: the library starts when the program does.
-cc -Wall -Wextra -Werror -o "$work/direct_c" "$source/examples/direct_host.c" $(pkg-config --cflags --libs veldrin)
+cc -Wall -Wextra -Werror -o "$work/direct_c" "$source/examples/direct_host.c" $(pkg-config --cflags --libs veldrin) "$rpath"
 out=$(VELDRIN_EVENTS='key Right; key Enter; key Enter' "$work/direct_c")
 echo "$out"
 grep -qx 'CALENDAR: 739973' <<<"$out"
@@ -56,7 +60,7 @@ fi
 # Both C hosts free what they took: LeakSanitizer finds nothing.
 if cc -fsanitize=address -o "$work/asan_probe" -x c - <<<'int main(void){return 0;}' 2>/dev/null; then
   for example in host direct_host; do
-    cc -fsanitize=address -g -o "$work/${example}_asan" "$source/examples/$example.c" $(pkg-config --cflags --libs veldrin)
+    cc -fsanitize=address -g -o "$work/${example}_asan" "$source/examples/$example.c" $(pkg-config --cflags --libs veldrin) "$rpath"
   done
   # fontconfig loses a few bytes of its own (tools/lsan-third-party.supp).
   export LSAN_OPTIONS="suppressions=$source/tools/lsan-third-party.supp:print_suppressions=0"
@@ -66,6 +70,22 @@ if cc -fsanitize=address -o "$work/asan_probe" -x c - <<<'int main(void){return 
   unset ASAN_OPTIONS LSAN_OPTIONS
   echo "the C hosts are clean under LeakSanitizer"
 fi
+
+# The headers live in include/veldrin/; a host that includes <veldrin.h>
+# builds all the same.
+test -f "$prefix/include/veldrin/veldrin.h" && test -f "$prefix/include/veldrin/cwrun.h"
+test ! -e "$prefix/include/cwrun.h"
+printf '#include <veldrin.h>\n#include <cwrun.h>\nint main(void) { return cwrun_date_from_ymd(2026, 12, 22) != 739972 || VELDRIN_ORDINAL_CALENDAR1 != 2; }\n' >"$work/old_style.c"
+cc -Wall -Wextra -Werror -o "$work/old_style" "$work/old_style.c" $(pkg-config --cflags --libs veldrin)
+# Without an rpath the loader finds the library through LD_LIBRARY_PATH.
+LD_LIBRARY_PATH="$(pkg-config --variable=libdir veldrin)" "$work/old_style"
+
+# What the C interface promises: dates both ways, UTF-8 titles, and a cut
+# library refused with a reason.
+cc -Wall -Wextra -Werror -o "$work/installed_host" "$source/tests/embedding/installed_host.c" \
+  $(pkg-config --cflags --libs veldrin) "$rpath"
+mkdir "$work/cuts"
+"$work/installed_host" "$(pkg-config --variable=libdir veldrin)/libveldrin.so.1" "$work/cuts"
 
 cmake -S "$source/examples" -B "$work/example-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/example-build" >/dev/null

@@ -1,8 +1,7 @@
 // Writes an ICO file from a text pixel map: a legend of "colour C R G B" (or
 // "colour C transparent") lines, then one or more "image W H BITS" blocks of
 // H rows of W characters. BITS is 1 (black and white) or 4 (the 16 standard
-// colours); each image is stored as a bottom-up bitmap with its AND mask.
-#include <array>
+// colours).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/icons/ico_image.h"
 #include "runtime/base/result.h"
 
 namespace {
@@ -23,13 +23,6 @@ struct Rgb {
   uint8_t red = 0, green = 0, blue = 0;
   bool operator==(const Rgb&) const = default;
 };
-
-constexpr std::array<Rgb, 2> kMonochrome = {{{0, 0, 0}, {255, 255, 255}}};
-constexpr std::array<Rgb, 16> kStandard16 = {{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
-    {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255},
-    {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
-}};
 
 struct Legend {
   std::map<char, Rgb> colours;
@@ -99,89 +92,23 @@ Result<IconSource> ParseIconSource(std::istream& in) {
   return source;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(value & 0xFF);
-  out.push_back((value >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-int RowBytes(int width, int bits) { return (width * bits + 31) / 32 * 4; }
-
-Result<std::vector<uint8_t>> EncodeImage(const PixelMap& map, const Legend& legend) {
-  const Rgb* palette = map.bits == 1 ? kMonochrome.data() : kStandard16.data();
-  const int paletteSize = 1 << map.bits;
-  std::vector<uint8_t> out;
-  Put32(out, 40);
-  Put32(out, map.width);
-  Put32(out, map.height * 2);  // the colour bitmap and the mask
-  Put16(out, 1);
-  Put16(out, map.bits);
-  Put32(out, 0);
-  Put32(out, (RowBytes(map.width, map.bits) + RowBytes(map.width, 1)) * map.height);
-  for (int i = 0; i < 4; ++i) Put32(out, 0);
-  for (int i = 0; i < paletteSize; ++i) {
-    out.push_back(palette[i].blue);
-    out.push_back(palette[i].green);
-    out.push_back(palette[i].red);
-    out.push_back(0);
-  }
-  std::vector<uint8_t> colours, mask;
-  for (int y = map.height - 1; y >= 0; --y) {
-    std::vector<uint8_t> colourRow(RowBytes(map.width, map.bits)), maskRow(RowBytes(map.width, 1));
-    for (int x = 0; x < map.width; ++x) {
-      const char symbol = map.rows[y][x];
-      int index = 0;  // transparent pixels are black under a set mask bit
-      if (symbol == legend.transparent) {
-        maskRow[x / 8] |= 0x80 >> (x % 8);
-      } else {
-        const Rgb colour = legend.colours.at(symbol);
-        index = -1;
-        for (int i = 0; i < paletteSize; ++i)
-          if (palette[i] == colour) index = i;
-        if (index < 0)
-          return Failure(std::string("colour '") + symbol + "' is not among the " + std::to_string(paletteSize) +
-                         " colours of a " + std::to_string(map.bits) + "-bit image");
-      }
-      if (map.bits == 1) colourRow[x / 8] |= index << (7 - x % 8);
-      else colourRow[x / 2] |= index << (x % 2 ? 0 : 4);
-    }
-    colours.insert(colours.end(), colourRow.begin(), colourRow.end());
-    mask.insert(mask.end(), maskRow.begin(), maskRow.end());
-  }
-  out.insert(out.end(), colours.begin(), colours.end());
-  out.insert(out.end(), mask.begin(), mask.end());
-  return out;
-}
-
-Result<std::vector<uint8_t>> EncodeIcon(const IconSource& source) {
-  std::vector<std::vector<uint8_t>> images;
+// The map's images in the icon format's terms.
+std::vector<cwrun::IconImage> IconImagesOf(const IconSource& source) {
+  std::vector<cwrun::IconImage> images;
   for (const auto& map : source.images) {
-    auto image = EncodeImage(map, source.legend);
-    if (!image) return Failure(image.Reason());
-    images.push_back(std::move(image).Value());
+    cwrun::IconImage image{map.width, map.height, map.bits, {}};
+    for (const auto& row : map.rows)
+      for (char symbol : row) {
+        if (symbol == source.legend.transparent) {
+          image.pixels.push_back(0);
+          continue;
+        }
+        const Rgb colour = source.legend.colours.at(symbol);
+        image.pixels.push_back(0xFF000000u | uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue);
+      }
+    images.push_back(std::move(image));
   }
-  std::vector<uint8_t> out;
-  Put16(out, 0);
-  Put16(out, 1);  // an icon, not a cursor
-  Put16(out, images.size());
-  uint32_t offset = 6 + 16 * images.size();
-  for (size_t i = 0; i < images.size(); ++i) {
-    const PixelMap& map = source.images[i];
-    out.push_back(map.width == 256 ? 0 : map.width);
-    out.push_back(map.height == 256 ? 0 : map.height);
-    out.push_back(map.bits == 1 ? 2 : 16);
-    out.push_back(0);
-    Put16(out, 1);
-    Put16(out, map.bits);
-    Put32(out, images[i].size());
-    Put32(out, offset);
-    offset += images[i].size();
-  }
-  for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
-  return out;
+  return images;
 }
 
 }  // namespace
@@ -201,7 +128,7 @@ int main(int argc, char** argv) {
     std::cerr << "write_icon: " << argv[1] << ": " << source.Reason() << "\n";
     return 1;
   }
-  auto icon = EncodeIcon(source.Value());
+  auto icon = cwrun::EncodeIcon(IconImagesOf(source.Value()));
   if (!icon) {
     std::cerr << "write_icon: " << argv[1] << ": " << icon.Reason() << "\n";
     return 1;

@@ -28,21 +28,20 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 
 }  // namespace
 
+char32_t Cp1252CodePoint(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
-  }
+  for (const char c : text) AppendUtf8(out, Cp1252CodePoint(c));
   return out;
 }
 
-namespace {
-
-// One code point from the start of `text`, strictly: no overlong forms, no
-// surrogates, nothing past U+10FFFF. Gives the length used, 0 when invalid.
 size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
+  if (text.empty()) return 0;
   const auto lead = static_cast<unsigned char>(text[0]);
   size_t length = 0;
   char32_t lowest = 0;
@@ -67,6 +66,9 @@ size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
   if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
   return length;
 }
+
+
+namespace {
 
 char Cp1252ByteOf(char32_t codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<char>(codePoint);

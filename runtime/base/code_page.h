@@ -1,6 +1,6 @@
 #pragma once
 // Code page 1252, the library's character set, and the encodings it meets at
-// the edges: UTF-8 for what is printed, drawn or handed to SDL, Latin-1 for
+// the edges: UTF-8 for what is printed, drawn or handed to the window system, Latin-1 for
 // the old X window name.
 #include <string>
 #include <string_view>
@@ -10,9 +10,15 @@ namespace cwrun {
 // Every byte has a character; the five bytes code page 1252 leaves undefined
 // keep their C1 control code points, as the Windows conversion does.
 std::string Cp1252ToUtf8(std::string_view text);
+// The Unicode code point of one code page 1252 byte.
+char32_t Cp1252CodePoint(char byte);
 // The way back: a character code page 1252 cannot hold becomes '?'. Text that
 // is not valid UTF-8 is given back as it stands, taken to be code page 1252 already.
 std::string Utf8ToCp1252(std::string_view text);
+// One code point from the start of `text`, strictly: no overlong forms, no
+// surrogates, nothing past U+10FFFF. Gives the length used, 0 when invalid
+// (also for an empty text).
+size_t DecodeUtf8(std::string_view text, char32_t& codePoint);
 // Latin-1 lacks what code page 1252 puts at 0x80..0x9F; those become '?'.
 std::string Cp1252ToLatin1(std::string_view text);
 

@@ -89,6 +89,12 @@ Result<std::string> ReplaceableFile(const std::string& path) {
     target = std::filesystem::canonical(path, error).string();
     if (error) return Failure(error.message());
   }
+  // The rename could replace a file its owner protected, or split a file
+  // from its other names; the user could not have opened it for writing.
+  if (::access(target.c_str(), W_OK) != 0) return Failure(std::strerror(errno));
+  if (info.st_nlink > 1)
+    return Failure("it has " + std::to_string(info.st_nlink) +
+                   " hard links, which replacing it would split; write to a new name");
   if (Status directory = CanCreateIn(DirectoryOf(target)); !directory) return Error{directory.Reason()};
   return target;
 }

@@ -12,7 +12,9 @@ namespace cwrun {
 // The file that writing `path` replaces: the regular file it names, through
 // symbolic links, or the path itself when nothing is there yet. Refuses, saying
 // why, a path that names anything else (a directory, device, FIFO, a link to
-// nothing) or whose directory cannot take a new file.
+// nothing), a file the caller may not write or one with other hard links
+// (replacing it would split it from them), or whose directory cannot take a
+// new file.
 Result<std::string> ReplaceableFile(const std::string& path);
 
 // Writes the file with `write` and puts it in place whole. A failure removes

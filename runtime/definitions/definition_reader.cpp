@@ -28,6 +28,15 @@ class DefinitionReader {
       cursor_.Fail("header is truncated: the module key has no terminator inside the block");
       return key;
     }
+    // A key is plain text; any other byte means the header is damaged.
+    for (size_t at = 0; at < key.size(); ++at) {
+      const auto byte = static_cast<uint8_t>(key[at]);
+      if (byte < 0x20 || byte > 0x7E) {
+        cursor_.Fail("header is damaged: the module key has byte " + Hex(byte) + " at " + Hex(at) +
+                     ", which is not printable text");
+        return key;
+      }
+    }
     rootOffset_ = key.size() + 1;
     if (!cursor_.Within(rootOffset_, 2)) {
       cursor_.Fail("header is truncated: no room for the root pointer at " + Hex(rootOffset_));

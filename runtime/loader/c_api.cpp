@@ -1,6 +1,6 @@
-// The C interface of include/cwrun.h over the loader and the drivers. No
+// The C interface of include/veldrin/cwrun.h over the loader and the drivers. No
 // exception leaves it, and none of it runs while another thread has a dialog open.
-#include "cwrun.h"
+#include "veldrin/cwrun.h"
 
 #include <dlfcn.h>
 
@@ -71,6 +71,7 @@ CwrunModule* cwrun_load_module(const char* path, char* error, size_t errorSize) 
     auto loaded = cwrun::LoadModule(path != nullptr ? std::string(path) : LibraryBesideRuntime());
     if (!loaded) {
       WriteError(error, errorSize, loaded.Reason());
+      cwrun::SetCallError(loaded.Reason());
       return nullptr;
     }
     try {

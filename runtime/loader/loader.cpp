@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include "runtime/loader/elf_check.h"
 #include "runtime/loader/setup.h"
 #include "runtime/windows/definition_cache.h"
 
@@ -200,6 +201,13 @@ Result<Module*> Load(void* handle, const ModuleHeader& header, const std::string
 }  // namespace
 
 Result<Module*> LoadModule(const std::string& path, const LoadOptions& options) {
+  // dlopen("") would hand back the program itself.
+  if (path.empty()) return Failure("an empty module name names no library");
+  // A bare name is left to the system loader's search; a path is checked
+  // before the loader maps it.
+  if (path.find('/') != std::string::npos) {
+    if (Status whole = CheckSharedObject(path); !whole) return Failure("cannot open " + path + ": " + whole.Reason());
+  }
   dlerror();
   tLoadingModule = true;
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -277,7 +285,7 @@ void HandDownDefinitions() {
   std::vector<StoredDefinitions> blocks;
   for (const ModuleResource& resource : Resources())
     if (resource.type == kResourceWindowDefinitions && resource.data != nullptr)
-      blocks.push_back({resource.data, resource.size});
+      blocks.push_back({resource.name, resource.data, resource.size});
   SetDefinitionBlocks(std::move(blocks));
 }
 

@@ -1,7 +1,5 @@
 #include "runtime/render/canvas.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -104,30 +102,35 @@ void Canvas::Ellipse(const Rect& rect, const uint32_t* fill, const uint32_t* fra
   }
 }
 
-void Canvas::Image(const SDL_Surface* image, int x, int y, double scale) {
-  if (!image || image->format->format != SDL_PIXELFORMAT_ARGB8888 || scale <= 0) return;
-  const int width = static_cast<int>(std::lround(image->w * scale));
-  const int height = static_cast<int>(std::lround(image->h * scale));
+void Canvas::Image(const PixelBuffer* image, int x, int y, double scale) {
+  if (!image || image->width <= 0 || image->height <= 0 || scale <= 0 ||
+      image->pixels.size() != static_cast<size_t>(image->width) * image->height)
+    return;
+  const int width = static_cast<int>(std::lround(image->width * scale));
+  const int height = static_cast<int>(std::lround(image->height * scale));
   const Rect area = Intersect({x, y, width, height}, clip);
   if (area.Empty()) return;
   for (int ty = area.y; ty < area.Bottom(); ++ty) {
-    const int sy = std::min(image->h - 1, static_cast<int>((ty - y) / scale));
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image->pixels) + sy * image->pitch);
+    const int sy = std::min(image->height - 1, static_cast<int>((ty - y) / scale));
+    const uint32_t* row = image->pixels.data() + static_cast<size_t>(sy) * image->width;
     uint32_t* target = buffer.pixels.data() + static_cast<size_t>(ty) * buffer.width;
-    if (scale == 1.0) {
-      const uint32_t* source = row + (area.x - x);
-      for (int tx = area.x; tx < area.Right(); ++tx, ++source) {
-        const unsigned alpha = *source >> 24;
-        if (alpha != 0) BlendPixel(target[tx], *source & 0x00FFFFFFu, alpha);
-      }
-      continue;
-    }
     for (int tx = area.x; tx < area.Right(); ++tx) {
-      const int sx = std::min(image->w - 1, static_cast<int>((tx - x) / scale));
+      const int sx = std::min(image->width - 1, static_cast<int>((tx - x) / scale));
       const uint32_t pixel = row[sx];
       const unsigned alpha = pixel >> 24;
       if (alpha != 0) BlendPixel(target[tx], pixel & 0x00FFFFFFu, alpha);
     }
+  }
+}
+
+void Canvas::Coverage(const uint8_t* alpha, int width, int height, int x, int y, uint32_t colour) {
+  const Rect area = Intersect({x, y, width, height}, clip);
+  if (!alpha || area.Empty()) return;
+  for (int ty = area.y; ty < area.Bottom(); ++ty) {
+    const uint8_t* source = alpha + static_cast<size_t>(ty - y) * width + (area.x - x);
+    uint32_t* target = buffer.pixels.data() + static_cast<size_t>(ty) * buffer.width;
+    for (int tx = area.x; tx < area.Right(); ++tx, ++source)
+      if (*source != 0) BlendPixel(target[tx], colour & 0x00FFFFFFu, *source);
   }
 }
 

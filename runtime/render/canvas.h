@@ -6,8 +6,6 @@
 #include "runtime/base/codes.h"
 #include "runtime/render/render.h"
 
-typedef struct SDL_Surface SDL_Surface;
-
 namespace cwrun {
 
 struct Rect {
@@ -51,8 +49,10 @@ struct Canvas {
   void DottedFrame(const Rect& rect, uint32_t colour);
   // Frame and fill each optional; edges smoothed by sub-pixel coverage.
   void Ellipse(const Rect& rect, const uint32_t* fill, const uint32_t* frame, int thickness);
-  // An ARGB8888 image at (x, y), enlarged by nearest neighbour.
-  void Image(const SDL_Surface* image, int x, int y, double scale);
+  // An image with alpha at (x, y), enlarged by nearest neighbour.
+  void Image(const PixelBuffer* image, int x, int y, double scale);
+  // A coverage map (width * height, 0..255) in one colour at (x, y).
+  void Coverage(const uint8_t* alpha, int width, int height, int x, int y, uint32_t colour);
 };
 
 }  // namespace cwrun

@@ -1,17 +1,15 @@
 #include "runtime/render/fonts.h"
-#include "runtime/render/render_testing.h"
 
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <future>
 #include <map>
@@ -21,6 +19,9 @@
 #include <tuple>
 #include <utility>
 
+#include "runtime/render/font_files.h"
+#include "runtime/render/render_testing.h"
+
 namespace cwrun {
 namespace {
 
@@ -28,78 +29,27 @@ constexpr int kBoldWeight = 600;
 
 std::atomic<bool> gWithoutFonts{false};
 std::atomic<bool> gFontAskedFor{false};
-
-struct FontFile {
-  std::string path;
-  int index = 0;
-  bool syntheticBold = false;  // the face has no bold cut of its own
-};
+FT_Library gLibrary = nullptr;
 
 bool StartNow() {
-  if (!FcInit()) return false;
-  return TTF_WasInit() > 0 || TTF_Init() == 0;
+  if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) return false;
+  // Reads the cache of font files (or starts fontconfig) here, off the caller's path.
+  FontFileFor(Font{}.face, false);
+  return true;
 }
 
-// Fontconfig and FreeType start once, on a thread of their own when asked for
-// ahead of time; every later font call waits for that start and runs here.
+// FreeType starts once, on a thread of its own when asked for ahead of time;
+// every later font call waits for that start and runs here.
 std::mutex gStartMutex;
 std::shared_future<bool> gStart;
 void (*gWhenStarted)() = nullptr;  // for the first wait after a start ahead
 
-// Faces of the dialogs' system that fontconfig's own aliases may not cover,
-// each with a face of like metrics to try after it.
-struct FaceAlias {
-  const char* face;
-  const char* alike;
-};
-constexpr FaceAlias kFaceAliases[] = {
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},
-};
+int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
-std::optional<FontFile> MatchFontFile(const std::string& face, bool bold) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-  for (const auto& alias : kFaceAliases)
-    if (strcasecmp(alias.face, face.c_str()) == 0)
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(alias.alike));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return std::nullopt;
-  std::optional<FontFile> file;
-  FcChar8* path = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-    file = FontFile{reinterpret_cast<const char*>(path), 0, false};
-    int index = 0, weight = FC_WEIGHT_REGULAR;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) file->index = index;
-    if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
-      file->syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-  }
-  FcPatternDestroy(match);
-  return file;
-}
-
-const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold) {
-  static auto* files = new std::map<std::pair<std::string, bool>, std::optional<FontFile>>;
-  auto key = std::make_pair(face, bold);
-  auto found = files->find(key);
-  if (found == files->end()) found = files->emplace(key, MatchFontFile(face, bold)).first;
-  return found->second;
-}
-
-// A font file is mapped once and shared by every size opened from it, so
-// that FreeType reads it as memory instead of seeking through a file stream.
+// A font file is mapped once and shared by every size opened from it.
 struct MappedFile {
   const void* data = nullptr;
-  int size = 0;
+  size_t size = 0;
 };
 
 MappedFile MapFontFile(const std::string& path) {
@@ -108,23 +58,81 @@ MappedFile MapFontFile(const std::string& path) {
   MappedFile file;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
-  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= INT_MAX) {
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (data != MAP_FAILED) file = {data, static_cast<int>(info.st_size)};
+    if (data != MAP_FAILED) file = {data, static_cast<size_t>(info.st_size)};
   }
   if (fd >= 0) close(fd);
   (*mapped)[path] = file;
   return file;
 }
 
-TTF_Font* OpenFontFile(const std::string& path, int pixels, int index) {
-  const MappedFile mapped = MapFontFile(path);
-  if (!mapped.data) return TTF_OpenFontIndex(path.c_str(), pixels, index);
-  return TTF_OpenFontIndexRW(SDL_RWFromConstMem(mapped.data, mapped.size), 1, pixels, index);
+// Sizes in whole pixels per em, as a 72 DPI point size of that many points.
+OpenFace* OpenFaceFile(const FontFile& file, int pixels) {
+  const MappedFile mapped = MapFontFile(file.path);
+  if (!mapped.data) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(gLibrary, static_cast<const FT_Byte*>(mapped.data), static_cast<FT_Long>(mapped.size),
+                         file.index, &face) != 0)
+    return nullptr;
+  if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, pixels * 64, 0, 0) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  auto* open = new OpenFace;
+  open->face = face;
+  const FT_Fixed yScale = face->size->metrics.y_scale;
+  open->ascent = CeilPixels(FT_MulFix(face->ascender, yScale));
+  open->height = CeilPixels(FT_MulFix(face->ascender - face->descender, yScale));
+  // Kerning is scaled from font units without rounding to whole pixels.
+  const int64_t emScale = (static_cast<int64_t>(face->size->metrics.x_scale) * face->units_per_EM + (1 << 15)) >> 16;
+  open->kerningScale = (emScale << 16) / face->units_per_EM;
+  if (file.syntheticBold) open->emboldening = face->size->metrics.y_ppem / 10;
+  return open;
 }
 
 int PixelsOfPoints(int points, double scale) {
   return std::max(1, static_cast<int>(std::lround(points * kScreenDpi / 72.0 * scale)));
+}
+
+// Strokes widened to the right by the given pixels, coverage added and clamped.
+void Embolden(Glyph& glyph, int by) {
+  if (by <= 0 || glyph.width == 0) return;
+  const int width = glyph.width + by;
+  std::vector<uint8_t> wider(static_cast<size_t>(width) * glyph.rows, 0);
+  for (int row = 0; row < glyph.rows; ++row) {
+    uint8_t* line = wider.data() + static_cast<size_t>(row) * width;
+    std::copy_n(glyph.coverage.data() + static_cast<size_t>(row) * glyph.width, glyph.width, line);
+    for (int pass = 0; pass < by; ++pass)
+      for (int column = width - 1; column > 0; --column)
+        line[column] = static_cast<uint8_t>(std::min(255, line[column] + line[column - 1]));
+  }
+  glyph.width = width;
+  glyph.coverage = std::move(wider);
+}
+
+Glyph Rasterise(OpenFace& open, uint32_t index) {
+  Glyph glyph;
+  FT_Face face = open.face;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+  // The font's own advance at this size (16.16 to 26.6), not rounded to a
+  // whole pixel per glyph: rounded, the small sizes lose up to a third of a
+  // pixel a letter, and texts laid out for these metrics drift off the
+  // places they were set for.
+  glyph.advance = static_cast<int>((face->glyph->linearHoriAdvance + (1 << 9)) >> 10);
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  glyph.left = face->glyph->bitmap_left;
+  glyph.top = face->glyph->bitmap_top;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0) return glyph;
+  glyph.width = static_cast<int>(bitmap.width);
+  glyph.rows = static_cast<int>(bitmap.rows);
+  glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+  for (int row = 0; row < glyph.rows; ++row)
+    std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, glyph.width,
+                glyph.coverage.data() + static_cast<size_t>(row) * glyph.width);
+  Embolden(glyph, open.emboldening);
+  return glyph;
 }
 
 }  // namespace
@@ -164,7 +172,7 @@ bool DrawWithoutFonts() {
   return true;
 }
 
-TTF_Font* OpenFont(const Font& font, double scale) {
+OpenFace* OpenFont(const Font& font, double scale) {
   if (gWithoutFonts) return nullptr;
   gFontAskedFor = true;
   if (!StartFonts()) return nullptr;
@@ -173,13 +181,26 @@ TTF_Font* OpenFont(const Font& font, double scale) {
   if (!file) return nullptr;
   const int pixels = PixelsOfPoints(font.points > 0 ? font.points : 9, scale);
   using Key = std::tuple<std::string, int, int, bool>;
-  static auto* opened = new std::map<Key, TTF_Font*>;
+  static auto* opened = new std::map<Key, OpenFace*>;
   Key key{file->path, file->index, pixels, file->syntheticBold};
   if (auto found = opened->find(key); found != opened->end()) return found->second;
-  TTF_Font* ttf = OpenFontFile(file->path, pixels, file->index);
-  if (ttf && file->syntheticBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
-  (*opened)[key] = ttf;  // a failure is remembered too, so it is not retried on every frame
-  return ttf;
+  OpenFace* open = OpenFaceFile(*file, pixels);
+  (*opened)[key] = open;  // a failure is remembered too, so it is not retried on every frame
+  return open;
+}
+
+const Glyph& GlyphOf(OpenFace& open, char32_t character, uint32_t* index) {
+  *index = FT_Get_Char_Index(open.face, character);
+  auto found = open.glyphs.find(*index);
+  if (found == open.glyphs.end()) found = open.glyphs.emplace(*index, Rasterise(open, *index)).first;
+  return found->second;
+}
+
+int KerningOf(const OpenFace& open, uint32_t left, uint32_t right) {
+  if (!FT_HAS_KERNING(open.face) || left == 0 || right == 0) return 0;
+  FT_Vector delta{};
+  if (FT_Get_Kerning(open.face, left, right, FT_KERNING_UNSCALED, &delta) != 0) return 0;
+  return static_cast<int>((static_cast<int64_t>(delta.x) * open.kerningScale + 32768) >> 16);
 }
 
 }  // namespace cwrun

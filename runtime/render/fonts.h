@@ -1,28 +1,54 @@
 #pragma once
-// Window fonts: found through fontconfig, opened with SDL2_ttf at the pixel
-// size of their points at 96 DPI times the scale, and kept open.
+// Window fonts: the file fontconfig names for the face (see font_files.h),
+// opened with FreeType at the pixel size of their points at 96 DPI times the
+// scale, hinted, and kept open with the glyphs drawn from them.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/windows/window_model.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct FT_FaceRec_* FT_Face;
 
 namespace cwrun {
 
 constexpr double kScreenDpi = 96.0;
 
-// Starts fontconfig and FreeType on a thread of their own, so that reading
-// the font configuration overlaps other start-up work; they read the
-// environment meanwhile, so it must not change until the start is done. The
-// first StartFonts waits for it and then calls whenStarted (may be null) on
-// its own thread. False, and no call, when they have started or are starting
+// A glyph as drawn: its coverage bitmap, placed from the pen on the baseline.
+struct Glyph {
+  int left = 0, top = 0;      // of the bitmap, from the pen; top upward
+  int width = 0, rows = 0;
+  int advance = 0;            // 26.6 pixels, hinted
+  std::vector<uint8_t> coverage;  // width * rows, 0..255
+};
+
+struct OpenFace {
+  FT_Face face = nullptr;
+  int ascent = 0, height = 0;  // whole pixels
+  int64_t kerningScale = 0;    // font units to 26.6 pixels, times 65536
+  int emboldening = 0;         // pixels added to a synthetic bold's strokes
+  std::unordered_map<uint32_t, Glyph> glyphs;  // by glyph index
+};
+
+// Starts FreeType and reads the font-file cache on a thread of their own,
+// so that this overlaps other start-up work; they read the environment
+// meanwhile, so it must not change until the start is done. The first
+// StartFonts waits for it and then calls whenStarted (may be null) on its
+// own thread. False, and no call, when they have started or are starting
 // already or no thread could be had.
 bool StartFontsAhead(void (*whenStarted)());
 
-// Starts fontconfig and FreeType here, or waits for the start ahead; true
-// when fonts can be opened. OpenFont calls it.
+// Starts FreeType here, or waits for the start ahead; true when fonts can be
+// opened. OpenFont calls it.
 bool StartFonts();
 
 // Null when no font file can be found or opened for the face.
-TTF_Font* OpenFont(const Font& font, double scale);
+OpenFace* OpenFont(const Font& font, double scale);
+
+// The glyph of a character (the font's missing-glyph box when it has none).
+const Glyph& GlyphOf(OpenFace& face, char32_t character, uint32_t* index);
+
+// Kerning between two glyph indices, 26.6 pixels.
+int KerningOf(const OpenFace& face, uint32_t left, uint32_t right);
 
 }  // namespace cwrun

@@ -2,14 +2,18 @@
 
 #include "runtime/render/render_testing.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "resources/icons/ico_image.h"
+
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace cwrun {
@@ -36,6 +40,28 @@ std::vector<std::string> IconDirectories() {
   return directories;
 }
 
+// Icons are a few kilobytes; a larger file is no icon of ours.
+constexpr off_t kLargestIconFile = 1 << 20;
+
+std::optional<std::vector<uint8_t>> ReadIconFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestIconFile) {
+    std::vector<uint8_t> contents(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < contents.size()) {
+      const ssize_t got = ::read(fd, contents.data() + done, contents.size() - done);
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    if (done == contents.size()) bytes = std::move(contents);
+  }
+  close(fd);
+  return bytes;
+}
+
 bool IsPlainName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
@@ -52,35 +78,26 @@ std::string FindIconFile(const std::string& name) {
   return {};
 }
 
-SDL_Surface* LoadIconImage(const std::string& name) {
+const PixelBuffer* LoadIconImage(const std::string& name) {
   const std::string path = FindIconFile(name);
   if (path.empty()) return nullptr;
-  static auto* images = new std::map<std::string, SDL_Surface*>;
-  if (auto found = images->find(path); found != images->end()) return found->second;
-  SDL_Surface* converted = nullptr;
-  // The ICO reader alone: the runtime draws no other kind of image.
-  if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-    SDL_Surface* loaded = IMG_LoadICO_RW(file);
-    SDL_RWclose(file);
-    if (loaded) converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+  static auto* images = new std::map<std::string, std::optional<PixelBuffer>>;
+  if (auto found = images->find(path); found != images->end()) return found->second ? &*found->second : nullptr;
+  std::optional<PixelBuffer> loaded;
+  if (const auto bytes = ReadIconFile(path)) {
+    const auto decoded = DecodeIcon(bytes->data(), bytes->size());
+    if (decoded) {
+      const IconImage* image = RichestIconImage(decoded.Value());
+      loaded = PixelBuffer{image->width, image->height, image->pixels};
+    }
   }
-  (*images)[path] = converted;
-  return converted;
+  auto& kept = (*images)[path] = std::move(loaded);
+  return kept ? &*kept : nullptr;
 }
 
 PixelBuffer IconPixels(const std::string& file) {
-  PixelBuffer buffer;
-  SDL_Surface* image = LoadIconImage(file);
-  if (!image) return buffer;
-  buffer.width = image->w;
-  buffer.height = image->h;
-  buffer.pixels.resize(static_cast<size_t>(image->w) * image->h);
-  for (int y = 0; y < image->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image->pixels) + y * image->pitch);
-    std::copy(row, row + image->w, buffer.pixels.begin() + static_cast<size_t>(y) * image->w);
-  }
-  return buffer;
+  const PixelBuffer* image = LoadIconImage(file);
+  return image ? *image : PixelBuffer{};
 }
 
 }  // namespace cwrun

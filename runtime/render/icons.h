@@ -1,16 +1,16 @@
 #pragma once
 // Icon files named by windows and image controls: looked up in
 // $VELDRIN_ICON_DIR, then the installed data directory, then the source tree,
-// and decoded once by SDL2_image.
+// and decoded once.
 #include <string>
 
-typedef struct SDL_Surface SDL_Surface;
+#include "runtime/render/render.h"
 
 namespace cwrun {
 
 std::string FindIconFile(const std::string& name);  // empty when nowhere
-// ARGB8888 with the icon's transparency as alpha; null when missing or bad.
-// The surface stays owned by the cache.
-SDL_Surface* LoadIconImage(const std::string& name);
+// The richest image of the icon, alpha 0 where it is transparent; null when
+// missing or bad. The buffer stays owned by the cache.
+const PixelBuffer* LoadIconImage(const std::string& name);
 
 }  // namespace cwrun

@@ -48,6 +48,7 @@ struct PixelPlace {
 };
 PixelPlace ControlPlace(const Window& window, const Control& control);
 PixelPlace StatusBarPlace(const Window& window);
+// A failure's reason leaves the path to the caller, which names it.
 Status WritePng(const PixelBuffer& buffer, const std::string& path);
 Status WriteSnapshot(const Window& window, const std::string& path);
 

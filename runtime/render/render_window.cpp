@@ -30,17 +30,25 @@ Drawer DrawerFor(ControlKind kind) {
 // Guards against a window so large that its buffer could not be allocated.
 constexpr int kLargestSide = 16384;
 
-int ControlAreaHeight(const Window& window, const DialogUnits& units) {
-  return std::clamp(PixelsOf(window.height, units.y), 0, kLargestSide);
-}
-
-// A control whose natural size runs past the control area (a long date in a
-// narrow window) widens the window rather than being cut.
+// A control that runs past the control area (a long date in a narrow
+// window, an image moved near the bottom) enlarges the window rather than
+// being cut.
 int32_t AreaWidth(const Window& window) {
   int64_t width = window.width;
   for (const Control& control : window.controls)
     width = std::max(width, int64_t{control.x} + control.width);
   return static_cast<int32_t>(std::min<int64_t>(width, INT16_MAX));
+}
+
+int32_t AreaHeight(const Window& window) {
+  int64_t height = window.height;
+  for (const Control& control : window.controls)
+    height = std::max(height, int64_t{control.y} + control.height);
+  return static_cast<int32_t>(std::min<int64_t>(height, INT16_MAX));
+}
+
+int ControlAreaHeight(const Window& window, const DialogUnits& units) {
+  return std::clamp(PixelsOf(AreaHeight(window), units.y), 0, kLargestSide);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "runtime/render/text_cache.h"
 
-#include <SDL_ttf.h>
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "runtime/base/code_page.h"
 #include "runtime/render/font_key.h"
 #include "runtime/render/fonts.h"
+#include "runtime/render/text_line.h"
 
 namespace cwrun {
 namespace {
@@ -47,14 +45,16 @@ constexpr size_t kMaxMeasuredTexts = 4096;
 
 MeasuredText Measure(const Font& font, std::string_view cp1252) {
   MeasuredText measured;
-  TTF_Font* ttf = OpenFont(font, 1.0);
-  if (!ttf) return measured;
+  OpenFace* face = OpenFont(font, 1.0);
+  if (!face) return measured;
   measured.hasFont = true;
-  measured.lineHeight = TTF_FontHeight(ttf);
+  measured.lineHeight = face->height;
   measured.height = measured.lineHeight;
-  const std::string text = Cp1252ToUtf8(cp1252);
-  if (!text.empty()) measured.sized = TTF_SizeUTF8(ttf, text.c_str(), &measured.width, &measured.height) == 0;
-  if (!measured.sized) measured.width = 0;
+  if (cp1252.empty()) return measured;
+  const TextLine line = LayOutLine(*face, cp1252);
+  measured.sized = true;
+  measured.width = line.width;
+  measured.height = line.height;
   return measured;
 }
 

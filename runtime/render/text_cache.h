@@ -7,7 +7,7 @@
 
 namespace cwrun {
 
-// Pixels at scale 1, as SDL_ttf gives them.
+// Pixels at scale 1: the box a drawn line takes.
 struct MeasuredText {
   bool hasFont = false;  // false: no font file could be opened for the face
   bool sized = false;    // the text is not empty and could be measured

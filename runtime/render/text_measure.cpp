@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <cmath>
 #include <string>
 
@@ -30,10 +28,10 @@ TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_vie
 }
 
 TextExtent NaturalImageSize(const Font& windowFont, const std::string& file) {
-  SDL_Surface* image = LoadIconImage(file);
+  const PixelBuffer* image = LoadIconImage(file);
   if (!image) return {};
   const DialogUnits units = UnitsAtScaleOne(windowFont);
-  return {UnitsCovering(image->w, units.x), UnitsCovering(image->h, units.y)};
+  return {UnitsCovering(image->width, units.x), UnitsCovering(image->height, units.y)};
 }
 
 }  // namespace cwrun

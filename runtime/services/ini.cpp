@@ -79,8 +79,9 @@ struct IniFile {
   std::string content;
 };
 
-// Reads at most kMaxIniBytes; whatever is not a regular file (a directory, a
-// pipe, a device) is unreadable, so nothing can block or run on forever.
+// A file over kMaxIniBytes is not read at all (a part of it could say what the
+// whole does not); whatever is not a regular file (a directory, a pipe, a
+// device) is unreadable, so nothing can block or run on forever.
 IniFile LoadIniFile(const std::filesystem::path& path) {
   IniFile file;
   if (path.empty()) return file;
@@ -91,31 +92,21 @@ IniFile LoadIniFile(const std::filesystem::path& path) {
   }
   file.state = FileState::Unreadable;
   struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-    // Sized from the file (one byte more to see it end), grown only should
-    // the file grow while it is read.
-    const size_t expected = std::min<uintmax_t>(static_cast<uintmax_t>(std::max<off_t>(status.st_size, 0)), kMaxIniBytes);
-    std::string content(expected + 1, '\0');
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+      static_cast<uintmax_t>(status.st_size) <= kMaxIniBytes) {
+    // One byte more than the limit shows a file that grew past it while read.
+    std::string content(kMaxIniBytes + 1, '\0');
     size_t filled = 0;
     bool failed = false;
-    for (;;) {
-      if (filled == content.size()) {
-        if (content.size() > kMaxIniBytes) break;
-        content.resize(std::min(content.size() * 2, kMaxIniBytes + 1));
-      }
+    while (filled < content.size()) {
       const ssize_t got = read(descriptor, content.data() + filled, content.size() - filled);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) failed = true;
       if (got <= 0) break;
       filled += static_cast<size_t>(got);
     }
-    if (!failed) {
+    if (!failed && filled <= kMaxIniBytes) {
       content.resize(filled);
-      if (filled > kMaxIniBytes) {
-        // The byte past the limit tells whether the last line ended in time.
-        const size_t lastBreak = content.find_last_of("\r\n", kMaxIniBytes);
-        content.resize(lastBreak == std::string::npos ? 0 : lastBreak);
-      }
       file.state = FileState::Loaded;
       file.content = std::move(content);
     }

@@ -19,8 +19,8 @@ std::string ReadIniEntry(std::string_view section, std::string_view entry,
 std::filesystem::path DefaultIniPath();
 void SetDefaultIniOverride(std::optional<std::filesystem::path> path);  // the command's --ini
 
-// Only the first kMaxIniBytes of a file are read; a line that runs past them
-// is dropped, so a value is never cut in half.
+// A file larger than kMaxIniBytes is not read: it answers as an unreadable
+// file does (the default), and the command refuses it.
 constexpr size_t kMaxIniBytes = size_t{1} << 20;
 
 // Where a value came from, for a command's --help or diagnostics.

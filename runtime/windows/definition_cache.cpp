@@ -56,9 +56,21 @@ void SetDefinitionBlocks(std::vector<StoredDefinitions> blocks) {
 
 Result<const WindowDefinition*> FindDefinition(std::string_view moduleKey, std::string_view windowKey) {
   std::optional<std::string> failure;
+  // A block whose module key cannot be read may be the one asked for.
+  std::optional<std::string> unreadable;
+  std::string otherKeys;
   for (const StoredDefinitions& stored : TheBlocks().stored) {
     ReadBlock& block = ReadOnce(stored);
-    if (!block.moduleKey || block.moduleKey.Value() != moduleKey) continue;
+    if (!block.moduleKey) {
+      if (!unreadable)
+        unreadable = "the definition block " + std::string(stored.name != nullptr ? stored.name : "") +
+                     " is refused: " + block.moduleKey.Reason();
+      continue;
+    }
+    if (block.moduleKey.Value() != moduleKey) {
+      otherKeys += (otherKeys.empty() ? "\"" : ", \"") + block.moduleKey.Value() + "\"";
+      continue;
+    }
     const Result<DefinitionBlock>& whole = WholeBlock(block);
     if (!whole) {
       failure = whole.Reason();
@@ -69,6 +81,9 @@ Result<const WindowDefinition*> FindDefinition(std::string_view moduleKey, std::
     failure = window.Reason();
   }
   if (failure) return Failure("window " + std::string(windowKey) + " of module " + std::string(moduleKey) + ": " + *failure);
+  const std::string none = "no window definitions for module " + std::string(moduleKey);
+  if (unreadable) return Failure(none + ": " + *unreadable);
+  if (!otherKeys.empty()) return Failure(none + " among the loaded blocks, which are for " + otherKeys);
   return Failure("no window definitions for module " + std::string(moduleKey) + " (the library is not loaded)");
 }
 

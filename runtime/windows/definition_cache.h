@@ -16,6 +16,7 @@ Result<const WindowDefinition*> FindDefinition(std::string_view moduleKey, std::
 
 // A stored block of window definitions, as a module carries it.
 struct StoredDefinitions {
+  const char* name = nullptr;  // the resource's name, for messages
   const uint8_t* data = nullptr;
   uint32_t size = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A driver feeds a window's event loop with input. The screen driver (SDL)
+// A driver feeds a window's event loop with input. The screen driver
 // and the script driver both fill this small table.
 #include <string>
 

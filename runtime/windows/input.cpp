@@ -152,20 +152,6 @@ bool IsAlerted(const Window& window, KeyCode code) {
   return std::find(keys.begin(), keys.end(), code) != keys.end();
 }
 
-void FocusNext(Window& window) {
-  const auto& controls = window.controls;
-  const auto current = std::find_if(controls.begin(), controls.end(),
-                                    [&](const Control& control) { return control.number == window.focus; });
-  const size_t start = current == controls.end() ? controls.size() : static_cast<size_t>(current - controls.begin());
-  for (size_t i = 1; i <= controls.size(); ++i) {
-    const Control& candidate = controls[(start + i) % controls.size()];
-    if (CanTakeFocus(candidate)) {
-      MoveFocus(window, candidate.number, kKeyTab);
-      return;
-    }
-  }
-}
-
 void TypeDigit(Window& window, Control& spin, char digit) {
   if (!spin.typing) {
     spin.typing = true;
@@ -176,13 +162,13 @@ void TypeDigit(Window& window, Control& spin, char digit) {
 }
 
 // Keys that no alert claimed and no button holds.
-void DefaultKeyHandling(Window& window, KeyCode key, bool ctrl) {
+void DefaultKeyHandling(Window& window, KeyCode key, KeyModifiers modifiers) {
   Control* spin = NumberSpin(window, window.focus);
-  if (ctrl) return;
+  if (modifiers.ctrl) return;
   if (key == kKeyEscape) {
     Raise(window, kEventCloseWindow, 0, 0, kKeyEscape);
   } else if (key == kKeyTab) {
-    FocusNext(window);
+    if (const ControlNumber next = NextFocusable(window, !modifiers.shift)) MoveFocus(window, next, kKeyTab);
   } else if (key >= kKeyDigit0 && key <= kKeyDigit0 + 9) {
     if (spin != nullptr) TypeDigit(window, *spin, static_cast<char>(key));
   } else if (key == kKeyBackspace) {
@@ -201,6 +187,14 @@ SpinArrows SpinArrowsOf(const Control& spin) {
   const double width = std::min(kSpinArrowWidth, spin.width / 2.0);
   const double height = spin.height / 2.0;
   return {spin.x + spin.width - width, width, static_cast<double>(spin.y), spin.y + height, height};
+}
+
+ArrowHit SpinArrowAt(Window& window, double x, double y) {
+  const Control* control = HitTest(window, x, y);
+  if (control == nullptr || control->kind != ControlKind::Spin) return {};
+  const SpinArrows arrows = SpinArrowsOf(*control);
+  if (x < arrows.x) return {};
+  return {control->number, y < arrows.downY};
 }
 
 const Control* EnterButton(const Window& window) {
@@ -237,10 +231,9 @@ void InputMouseDown(Window& window, double x, double y, int clickCount) {
       ++window.revision;
       break;
     case ControlKind::Spin: {
-      const SpinArrows arrows = SpinArrowsOf(*target);
+      const ArrowHit arrow = SpinArrowAt(window, x, y);
       MoveFocus(window, target->number, kKeyMouseLeft);
-      if (x >= arrows.x && NumberSpin(window, target->number) != nullptr)
-        StepSpin(window, *target, y < arrows.downY, kKeyMouseLeft);
+      if (arrow.spin == target->number) InputSpinArrow(window, arrow.spin, arrow.up);
       break;
     }
     default:
@@ -264,8 +257,8 @@ void InputClickCentre(Window& window, const Control& control, int clickCount) {
   InputMouseUp(window, x, y);
 }
 
-void InputKey(Window& window, KeyCode key, bool ctrl) {
-  const KeyCode code = key + (ctrl ? kKeyModifier : 0);
+void InputKey(Window& window, KeyCode key, KeyModifiers modifiers) {
+  const KeyCode code = key + (modifiers.ctrl ? kKeyModifier : 0);
   if (IsAlerted(window, code)) {
     Raise(window, kEventKeyPressed, window.focus, 0, code);
     return;
@@ -276,7 +269,22 @@ void InputKey(Window& window, KeyCode key, bool ctrl) {
     PressButton(window, *button, code);
     return;
   }
-  if (code != kKeyEnter) DefaultKeyHandling(window, key, ctrl);
+  if (code != kKeyEnter) DefaultKeyHandling(window, key, modifiers);
+}
+
+// The wheel turns the spin under the pointer, one arrow press a notch, and
+// moves no focus. The procedure sees the steps only after the last of them
+// (a month carried past 13 would stick there), so drivers pass one notch a
+// call where they can.
+void InputWheel(Window& window, double x, double y, int notches) {
+  Control* target = HitTest(window, x, y);
+  if (target == nullptr || target->kind != ControlKind::Spin || notches == 0) return;
+  const bool up = notches > 0;
+  for (int left = notches; left != 0; left += up ? -1 : 1) {
+    const uint64_t before = window.revision;
+    InputSpinArrow(window, target->number, up);
+    if (window.revision == before) break;  // at a limit: the rest would change nothing
+  }
 }
 
 void InputSpinArrow(Window& window, ControlNumber number, bool up) {

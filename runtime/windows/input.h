@@ -16,8 +16,12 @@ void InputMouseDown(Window& window, double x, double y, int clickCount);  // 2: 
 void InputMouseUp(Window& window, double x, double y);
 // Mouse down and up at the centre of the control; the hit test decides who gets it.
 void InputClickCentre(Window& window, const Control& control, int clickCount);
-void InputKey(Window& window, KeyCode key, bool ctrl);  // virtual-key codes; digits 0x30..0x39
-struct KeyModifiers { bool ctrl = false; bool shift = false; };
+struct KeyModifiers {
+  bool ctrl = false;
+  bool shift = false;
+};
+// Virtual-key codes; digits 0x30..0x39. Ctrl makes a key code of its own;
+// Shift only turns Tab backward.
 void InputKey(Window& window, KeyCode key, KeyModifiers modifiers);
 // notches > 0: the wheel turned away from the user (up); over a spin it
 // steps the spin as its up arrow does (the spin's own direction rule).
@@ -43,7 +47,11 @@ struct SpinArrows {
 };
 SpinArrows SpinArrowsOf(const Control& spin);
 
-struct ArrowHit { ControlNumber spin = 0; bool up = false; };  // spin 0: none
+// The spin arrow under a point: what a press there steps and a held button repeats.
+struct ArrowHit {
+  ControlNumber spin = 0;  // 0: none
+  bool up = false;
+};
 ArrowHit SpinArrowAt(Window& window, double x, double y);
 
 }  // namespace cwrun

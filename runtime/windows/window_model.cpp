@@ -50,6 +50,23 @@ ControlNumber FirstFocusable(const Window& window) {
   return 0;
 }
 
+ControlNumber NextFocusable(const Window& window, bool forward) {
+  const auto& controls = window.controls;
+  const size_t count = controls.size();
+  if (count == 0) return 0;
+  const auto current = std::find_if(controls.begin(), controls.end(),
+                                    [&](const Control& control) { return control.number == window.focus; });
+  // With no focus, forward begins at the first control and backward at the last.
+  const size_t start = current != controls.end() ? static_cast<size_t>(current - controls.begin())
+                       : forward                 ? count - 1
+                                                 : 0;
+  for (size_t i = 1; i <= count; ++i) {
+    const Control& candidate = controls[forward ? (start + i) % count : (start + count - i) % count];
+    if (CanTakeFocus(candidate)) return candidate.number;
+  }
+  return 0;
+}
+
 namespace {
 
 // What the control shows for its value now, as a view into the variable or

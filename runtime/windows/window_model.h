@@ -1,6 +1,6 @@
 #pragma once
 // The window model: a window built from its definition, its controls in chain
-// order (later above earlier), and what they show. Knows nothing of SDL.
+// order (later above earlier), and what they show. Knows nothing of the display.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -149,5 +149,9 @@ bool TakesInput(const Control& control);
 bool CanTakeFocus(const Control& control);
 // The first control in chain order that can take the focus; 0 when none.
 ControlNumber FirstFocusable(const Window& window);
+// Where Tab (forward) or Shift+Tab (backward) takes the focus from the
+// control that has it: the next control in chain order that can take it, or
+// the one before, wrapping round; 0 when none can.
+ControlNumber NextFocusable(const Window& window, bool forward);
 
 }  // namespace cwrun

@@ -30,6 +30,11 @@ const DialogKeyCase kCases[] = {
     {"SpaceOnASpinPressesNothing", "key Space; dump", "none", "May 20, 2026", kYearSpin},
     {"EnterOnASpinAcceptsTheTypedMonthThenChooses", "key Tab; key 9; key Enter", "2026-09-20", "", 0},
     {"TabOffTodayGivesEnterBackToOk", "key Tab; key Tab; key Tab; key Tab; key Enter", "2026-05-20", "", 0},
+    // Shift+Tab walks the same order backward, from the year spin round to Today.
+    {"ShiftTabFromTheYearSpinReachesToday", "key Shift+Tab; key Enter; dump", "none", "March 15, 2026", kTodayButton},
+    {"ShiftTabTwiceReachesOk", "key Right; key Shift+Tab; key Shift+Tab; key Space", "2026-05-21", "", 0},
+    {"ShiftTabBackFromOkToTheMonthSpin", "key Tab; key Tab; key Shift+Tab; key Enter", "2026-05-20", "", 0},
+    {"ShiftTabAcceptsTheTypedMonth", "key Tab; key 9; key Shift+Tab; dump", "none", "September 20, 2026", kYearSpin},
 };
 
 class CalendarDialogKeys : public ::testing::TestWithParam<DialogKeyCase> {};

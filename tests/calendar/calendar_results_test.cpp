@@ -47,6 +47,16 @@ const ResultCase kResultCases[] = {
     {"PageUpInJanuary", {2026, 1, 10}, "key PageUp; key Enter", {2025, 12, 10}},
     {"PageDownFrom31stIntoShorterMonth", {2026, 1, 31}, "key PageDown; key Enter", {2026, 2, 28}},
     {"PageUpFrom31stIntoApril", {2026, 5, 31}, "key PageUp; key Enter", {2026, 4, 30}},
+    // Day 31 carried into each month of 30 days stops on its 30th, and a month
+    // of 31 days keeps it: a month given the wrong length shows here.
+    {"PageDownFrom31MarchInto30April", {2026, 3, 31}, "key PageDown; key Enter", {2026, 4, 30}},
+    {"PageDownFrom31MayInto30June", {2026, 5, 31}, "key PageDown; key Enter", {2026, 6, 30}},
+    {"PageDownFrom31AugustInto30September", {2026, 8, 31}, "key PageDown; key Enter", {2026, 9, 30}},
+    {"PageDownFrom31OctoberInto30November", {2026, 10, 31}, "key PageDown; key Enter", {2026, 11, 30}},
+    {"PageUpFrom31DecemberInto30November", {2026, 12, 31}, "key PageUp; key Enter", {2026, 11, 30}},
+    {"PageDownFrom31JanuaryIntoLeapFebruary", {2024, 1, 31}, "key PageDown; key Enter", {2024, 2, 29}},
+    {"PageDownFrom31JulyInto31August", {2026, 7, 31}, "key PageDown; key Enter", {2026, 8, 31}},
+    {"PageDownFrom31DecemberInto31January", {2026, 12, 31}, "key PageDown; key Enter", {2027, 1, 31}},
     {"CtrlPageUpGoesForwardAYear", {2026, 5, 20}, "key Ctrl+PageUp; key Enter", {2027, 5, 20}},
     {"CtrlPageDownGoesBackAYear", {2026, 5, 20}, "key Ctrl+PageDown; key Enter", {2025, 5, 20}},
     {"CtrlPageUpFromLeapDay", {2024, 2, 29}, "key Ctrl+PageUp; key Enter", {2025, 2, 28}},
@@ -75,6 +85,20 @@ const ResultCase kResultCases[] = {
     {"YearSpinDownFromAboveTheRangeDoesNothing", {2500, 5, 20}, "spin 3 down; key Enter", {2500, 5, 20}},
     {"YearSpinUpFromAboveTheRangeGoesTo2099", {2500, 5, 20}, "spin 3 up; key Enter", {2099, 5, 20}},
     {"MonthSpinUpLowersMonth", {2026, 5, 20}, "spin 5 up; key Enter", {2026, 4, 20}},
+    // Each half of a spin's arrow column, pressed once with the mouse (the
+    // arrows take x 112..120; the year spin y 13..26, the month spin y 35..48).
+    {"UpperHalfOfTheYearArrowLowersYear", {2026, 5, 20}, "click @116,15; key Enter", {2025, 5, 20}},
+    {"LowerHalfOfTheYearArrowRaisesYear", {2026, 5, 20}, "click @116,24; key Enter", {2027, 5, 20}},
+    {"UpperHalfOfTheMonthArrowLowersMonth", {2026, 5, 20}, "click @116,37; key Enter", {2026, 4, 20}},
+    {"LowerHalfOfTheMonthArrowRaisesMonth", {2026, 5, 20}, "click @116,46; key Enter", {2026, 6, 20}},
+    {"ClickOnTheYearTextStepsNothing", {2026, 5, 20}, "click @100,19; key Enter", {2026, 5, 20}},
+    // The wheel turned up presses the up arrow of the spin under the pointer.
+    {"WheelUpOverTheYearLowersYear", {2026, 5, 20}, "wheel 3 up; key Enter", {2025, 5, 20}},
+    {"WheelDownOverTheYearRaisesYear", {2026, 5, 20}, "wheel 3 down; key Enter", {2027, 5, 20}},
+    {"WheelUpOverTheMonthLowersMonth", {2026, 5, 20}, "wheel 5 up; key Enter", {2026, 4, 20}},
+    {"WheelDownOverTheMonthRaisesMonth", {2026, 5, 20}, "wheel 5 down; key Enter", {2026, 6, 20}},
+    {"WheelDownTwiceCarriesIntoTheNextYear", {2026, 11, 20}, "wheel 5 down; wheel 5 down; key Enter", {2027, 1, 20}},
+    {"WheelOverTheDaysDoesNothing", {2026, 5, 20}, "wheel 75 up; wheel @40,40 down; key Enter", {2026, 5, 20}},
     {"MonthSpinThroughZero", {2026, 1, 15}, "spin 5 up; key Enter", {2025, 12, 15}},
     {"MonthSpinThroughThirteen", {2026, 12, 15}, "spin 5 down; key Enter", {2027, 1, 15}},
     {"TypedYear", {2026, 5, 20}, "type 3 2030; key Enter", {2030, 5, 20}},

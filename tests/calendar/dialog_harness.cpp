@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/services/handover.h"
 
 namespace calendar_test {

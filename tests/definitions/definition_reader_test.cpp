@@ -42,13 +42,14 @@ TEST(DefinitionReader, ReadsTheHandMadeBlock) {
   EXPECT_EQ(text.variable, (VariableDescriptor{VariableType::Text, 2}));
   EXPECT_EQ(text.picture, "s2");
   EXPECT_EQ(text.font, std::nullopt);
-  EXPECT_EQ(std::make_tuple(text.x, text.y, text.width, text.height), std::make_tuple(3, 19, 8, 8));
+  EXPECT_EQ(std::make_tuple(text.x, text.y, text.width, text.height), std::make_tuple(3, 19, 8, 12));
 
   const ControlDefinition& region = window.controls[1];
   EXPECT_EQ(region.kind, ControlKind::Region);
   EXPECT_EQ(region.number, 51);
   EXPECT_EQ(region.frameColour, kNoColour);
   EXPECT_EQ(region.fillColour, 0x808000);
+  EXPECT_EQ(std::make_tuple(region.x, region.y, region.width, region.height), std::make_tuple(4, 20, 14, 6));
 
   const ControlDefinition& spin = window.controls[2];
   EXPECT_EQ(spin.kind, ControlKind::Spin);
@@ -56,6 +57,7 @@ TEST(DefinitionReader, ReadsTheHandMadeBlock) {
   EXPECT_EQ(spin.flags, 0x30u);
   EXPECT_EQ(spin.variable, (VariableDescriptor{VariableType::Number, 4}));
   EXPECT_EQ(spin.picture, "n4");
+  EXPECT_EQ(std::make_tuple(spin.x, spin.y, spin.width, spin.height), std::make_tuple(91, 13, 29, 21));
   EXPECT_EQ(spin.low, 1802.0);
   EXPECT_EQ(spin.high, 2099.0);
   EXPECT_EQ(spin.step, -1.0);
@@ -153,6 +155,8 @@ std::vector<Malformed> MalformedBlocks() {
   return {
       {"empty block", {}, "module key has no terminator"},
       {"truncated header", {'K', 'E'}, "module key has no terminator"},
+      {"module key not text", Patched({{0, 'K' ^ 0xFF}}), "module key has byte 0xB4 at 0x0, which is not printable"},
+      {"control byte in the module key", Patched({{2, 0x1B}}), "module key has byte 0x1B at 0x2"},
       {"header without root pointer", {'K', 'E', 'Y', 0, 31}, "no room for the root pointer"},
       {"root pointer 0", Patched16(4, 0), "root pointer is 0"},
       {"root pointer past the end", Patched16(4, 0xFFF0), "outside the block"},

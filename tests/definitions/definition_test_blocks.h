@@ -62,7 +62,7 @@ inline const std::vector<uint8_t> kHandMadeBlock = {
     0x00, 0x10, 0, 0,            // flags: transparent
     8, 0, 0, 0,                  // number 8
     84, 0,                       // descriptor
-    3, 0, 19, 0, 8, 0, 8, 0,     // x, y, width, height
+    3, 0, 19, 0, 8, 0, 12, 0,    // x, y, width, height: no two alike
     0, 0,
     89, 0,                       // picture
     0, 0,                        // no font
@@ -71,7 +71,7 @@ inline const std::vector<uint8_t> kHandMadeBlock = {
     0x04, 163, 0,                // kind, next: the spin
     0, 0, 0, 0,
     51, 0, 0, 0,                 // number 51
-    3, 0, 19, 0, 8, 0, 8, 0,
+    4, 0, 20, 0, 14, 0, 6, 0,
     0xFF, 0xFF, 0xFF, 0xFF,      // frame: none
     0x00, 0x80, 0x80, 0x00,      // fill: teal
     0, 0, 0, 0,
@@ -84,7 +84,7 @@ inline const std::vector<uint8_t> kHandMadeBlock = {
     0x30, 0, 0, 0,               // flags
     3, 0, 0, 0,                  // number 3
     155, 0,                      // descriptor
-    91, 0, 13, 0, 29, 0, 13, 0,  // x, y, width, height
+    91, 0, 13, 0, 29, 0, 21, 0,  // x, y, width, height
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     160, 0,                      // picture
     0, 0, 0,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cwrun.h"
-#include "include/veldrin.h"
+#include "veldrin/cwrun.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/windows/driver.h"
 #include "runtime/loader/loader.h"
 #include "runtime/loader/setup.h"

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "cwrun.h"
-#include "include/veldrin.h"
+#include "veldrin/cwrun.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/base/codes.h"
 #include "runtime/windows/driver.h"
 #include "runtime/windows/input.h"
@@ -30,7 +30,7 @@ int32_t CallCalendar(int32_t start) {
 
 // A user who presses Enter at once: every dialog gives back its start.
 cwrun::WaitResult PressEnter(void*, cwrun::Window& window) {
-  cwrun::InputKey(window, cwrun::kKeyEnter, false);
+  cwrun::InputKey(window, cwrun::kKeyEnter, {});
   return cwrun::WaitResult::Input;
 }
 
@@ -139,7 +139,7 @@ TEST_F(DialogThreads, ADialogOpenedFromAnOpenDialogsDriverOpensAboveIt) {
         nesting.nestedError = cwrun_last_error();
         cwrun::SetDriver(&nesting.outer);
       }
-      cwrun::InputKey(window, cwrun::kKeyEnter, false);
+      cwrun::InputKey(window, cwrun::kKeyEnter, {});
       return cwrun::WaitResult::Input;
     }
   } nesting;

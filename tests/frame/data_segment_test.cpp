@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frame/data_segment.h"
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "tests/support/loaded_library.h"
 #include "runtime/loader/loader_testing.h"
 #include "runtime/loader/module_header.h"

@@ -38,7 +38,11 @@ TEST(Command, PrintsThePlainDateOrItsFormat) {
       {{"calendar", "--events=key Down\nkey Enter"}, "2026-12-29\n"},
       {{"calendar", "--events", "key Enter", "--format", "%A %d %B %Y"}, "Tuesday 22 December 2026\n"},
       {{"calendar", "--date", "2026-02-27", "--events", "key Right; key Right; key Enter"}, "2026-03-01\n"},
-      {{"calendar", "--date", "1", "--events", "key Enter", "--format", "%Y %A"}, "1 Monday\n"},
+      {{"calendar", "--date", "1", "--events", "key Enter", "--format", "%Y %A"}, "0001 Monday\n"},
+      {{"calendar", "--date", "1", "--events", "key Enter", "--format", "%Y-%m-%d"}, "0001-01-01\n"},
+      {{"calendar", "--date", "1", "--events", "key Enter"}, "0001-01-01\n"},
+      {{"calendar", "--date", "today", "--events", "key Enter"}, "2026-12-22\n"},
+      {{"calendar1", "--date=today", "--events", "key Enter"}, "2026-12-22\n"},
       {{"calendar", "--date", "1852-07-04", "--events", "key Enter", "--format", "%d.%m.%Y %a"},
        "04.07.1852 Sun\n"},
       {{"calendar", "--date", "0", "--events", "key Enter"}, "2026-12-22\n"},
@@ -299,6 +303,7 @@ TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
       {{"calendar", "--colour", "red"}, "veldrin: unknown option '--colour'"},
       {{"calendar", "--date"}, "veldrin: --date needs a value"},
       {{"calendar", "--date", "2026-02-30", "--events", "key Enter"}, "veldrin: --date '2026-02-30' is not a real date"},
+      {{"calendar", "--date", "2026-11-31", "--events", "key Enter"}, "veldrin: --date '2026-11-31' is not a real date"},
       {{"calendar", "--date", "3652060", "--events", "key Enter"}, "veldrin: --date '3652060' is out of range"},
       {{"calendar", "--date", "10000-01-01", "--events", "key Enter"}, "veldrin: --date '10000-01-01' is out of range"},
       {{"calendar", "--ini", "win.ini", "--events", "key Enter"}, "veldrin: --ini is for 'calendar1' only"},
@@ -314,8 +319,13 @@ TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
       {{"calendar", "--scale", "9", "--events", "key Enter"}, "veldrin: --scale '9' is not a whole number"},
       {{"calendar", "--snapshot", "/nonexistent/dir/out.png", "--events", "key Enter"},
        "veldrin: cannot write --snapshot '/nonexistent/dir/out.png'"},
-      {{"calendar", "--format", std::string(4097, 'x'), "--events", "key Enter"},
-       "veldrin: --format gives more than 4096 bytes"},
+      {{"calendar", "--format", "%d", "--report", "--events", "key Enter"},
+       "veldrin: --format and --report do not go together"},
+      {{"calendar", "--timeout", "0", "--events", "key Enter"}, "veldrin: --timeout '0' is not a whole number"},
+      {{"calendar", "--timeout", "-3", "--events", "key Enter"}, "veldrin: --timeout '-3' is not a whole number"},
+      {{"calendar", "--timeout", "soon", "--events", "key Enter"}, "veldrin: --timeout 'soon' is not a whole number"},
+      {{"calendar", "--timeout", "99999999999", "--events", "key Enter"},
+       "veldrin: --timeout '99999999999' is not a whole number of seconds from 1 to 1209600"},
       {{"calendar", "--events", "click 777"}, "veldrin: script line 1: no control 777"},
   };
   for (const Case& c : cases) {
@@ -325,6 +335,20 @@ TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
     EXPECT_EQ(Lines(run.err).size(), 1u) << Describe(run);
     EXPECT_EQ(run.out, "") << Describe(run);
   }
+}
+
+// The script driver honours the deadline between its steps: a script of
+// snapshots that takes many seconds is cut off after one, and its Enter
+// never comes. Nothing is printed: a timeout is no choice.
+TEST(Command, TimeoutEndsAScriptedDialogWithFive) {
+  TemporaryDirectory directory;
+  std::string script;
+  for (int i = 0; i < 5000; ++i) script += "snapshot " + directory.PathOf("s.png") + "\n";
+  script += "key Enter\n";
+  const CommandRun run = RunCommand({"calendar", "--timeout", "1", "--report", "--events", "-"}, script);
+  EXPECT_EQ(run.status, 5) << Describe(run);
+  EXPECT_EQ(run.out, "") << Describe(run);
+  EXPECT_EQ(run.err, "") << Describe(run);
 }
 
 TEST(Command, WithoutADisplayOrAScriptSaysSo) {

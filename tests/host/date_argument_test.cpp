@@ -17,6 +17,7 @@ TEST(ParseDateArgument, AcceptsIsoDatesAndDateNumbers) {
       {"2024-02-29", 738945},
       {"9999-12-31", 3652059},
       {"0", 0},  // today
+      {"today", 0},
       {"1", 1},
       {"739972", 739972},
       {"3652059", 3652059},
@@ -31,7 +32,7 @@ TEST(ParseDateArgument, AcceptsIsoDatesAndDateNumbers) {
 
 TEST(ParseDateArgument, RefusesEverythingElseWithAReason) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"", "--date is empty; give YYYY-MM-DD or a date number"},
+      {"", "--date is empty; give YYYY-MM-DD, a date number or today"},
       {"3652060", "--date '3652060' is out of range (0 for today, or 1..3652059)"},
       {"99999999999999999999999999", "--date '99999999999999999999999999' is out of range (0 for today, or 1..3652059)"},
       {"2026-02-30", "--date '2026-02-30' is not a real date"},
@@ -43,16 +44,16 @@ TEST(ParseDateArgument, RefusesEverythingElseWithAReason) {
       {"0000-12-31", "--date '0000-12-31' is out of range (years 1..9999)"},
       {"2026-1-5", "--date '2026-1-5' is not in the form YYYY-MM-DD"},
       {"26-12-22", "--date '26-12-22' is not in the form YYYY-MM-DD"},
-      {"+5", "--date '+5' is not a date; give YYYY-MM-DD or a date number"},
-      {"-5", "--date '-5' is not a date; give YYYY-MM-DD or a date number"},
-      {" 5", "--date ' 5' is not a date; give YYYY-MM-DD or a date number"},
-      {"5 ", "--date '5 ' is not a date; give YYYY-MM-DD or a date number"},
-      {"0x10", "--date '0x10' is not a date; give YYYY-MM-DD or a date number"},
-      {"tomorrow", "--date 'tomorrow' is not a date; give YYYY-MM-DD or a date number"},
-      {"2026/12/22", "--date '2026/12/22' is not a date; give YYYY-MM-DD or a date number"},
-      {"2026-12-22T00:00", "--date '2026-12-22T00:00' is not a date; give YYYY-MM-DD or a date number"},
-      {"2026-12-22-", "--date '2026-12-22-' is not a date; give YYYY-MM-DD or a date number"},
-      {"--", "--date '--' is not a date; give YYYY-MM-DD or a date number"},
+      {"+5", "--date '+5' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"-5", "--date '-5' is not a date; give YYYY-MM-DD, a date number or today"},
+      {" 5", "--date ' 5' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"5 ", "--date '5 ' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"0x10", "--date '0x10' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"tomorrow", "--date 'tomorrow' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"2026/12/22", "--date '2026/12/22' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"2026-12-22T00:00", "--date '2026-12-22T00:00' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"2026-12-22-", "--date '2026-12-22-' is not a date; give YYYY-MM-DD, a date number or today"},
+      {"--", "--date '--' is not a date; give YYYY-MM-DD, a date number or today"},
   };
   for (const auto& [text, reason] : cases) {
     auto date = ParseDateArgument(text);

@@ -48,6 +48,10 @@ TEST(ParseOptions, GoodCommandLinesGiveTheRecord) {
          o.command = Command::Calendar1;
          o.windowSystem = "x11";
        })},
+      {{"calendar", "--date", "today"}, Options{}},
+      {{"calendar", "--timeout", "1"}, CalendarWith([](Options& o) { o.timeoutSeconds = 1; })},
+      {{"calendar", "--timeout=1209600"}, CalendarWith([](Options& o) { o.timeoutSeconds = 1209600; })},
+      {{"calendar", "--timeout", "007"}, CalendarWith([](Options& o) { o.timeoutSeconds = 7; })},
       {{"calendar1"}, CalendarWith([](Options& o) { o.command = Command::Calendar1; })},
       {{"calendar1", "--ini", "win.ini", "--date", "3652059"}, CalendarWith([](Options& o) {
          o.command = Command::Calendar1;
@@ -97,7 +101,7 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
       {{"calendar", "--date", "1", "--date", "2"}, "--date is given more than once"},
       {{"calendar", "--report", "--report"}, "--report is given more than once"},
       {{"calendar", "--date", "2026-02-30"}, "--date '2026-02-30' is not a real date"},
-      {{"calendar", "--date="}, "--date is empty; give YYYY-MM-DD or a date number"},
+      {{"calendar", "--date="}, "--date is empty; give YYYY-MM-DD, a date number or today"},
       {{"calendar", "--format="}, "--format needs a non-empty value"},
       {{"calendar", "--snapshot", ""}, "--snapshot needs a non-empty value"},
       {{"calendar1", "--ini="}, "--ini needs a non-empty value"},
@@ -110,6 +114,14 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
       {{"calendar", "--scale", "99999999999999999999"},
        "--scale '99999999999999999999' is not a whole number from 1 to 8"},
       {{"calendar", "--scale="}, "--scale '' is not a whole number from 1 to 8"},
+      {{"calendar", "--timeout", "0"}, "--timeout '0' is not a whole number of seconds from 1 to 1209600"},
+      {{"calendar", "--timeout", "1209601"}, "--timeout '1209601' is not a whole number of seconds from 1 to 1209600"},
+      {{"calendar", "--timeout", "1e3"}, "--timeout '1e3' is not a whole number of seconds from 1 to 1209600"},
+      {{"calendar", "--timeout", " 5"}, "--timeout ' 5' is not a whole number of seconds from 1 to 1209600"},
+      {{"calendar", "--timeout"}, "--timeout needs a value"},
+      {{"calendar", "--report", "--format", "%d"},
+       "--format and --report do not go together: --report prints date=YYYY-MM-DD"},
+      {{"calendar", "--date", "Today"}, "--date 'Today' is not a date; give YYYY-MM-DD, a date number or today"},
       {{"calendar", "--title", "a", "stray\nline"}, "unexpected argument 'stray\\x0Aline' (see veldrin --help)"},
   };
   for (const BadCase& bad : cases) {

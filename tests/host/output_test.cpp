@@ -34,7 +34,7 @@ TEST(FormatChosenDate, FollowsStrftime) {
       {kTuesday22December2026, "%%", "%"},
       {kTuesday22December2026, "plain", "plain"},
       {kTuesday22December2026, "%H:%M", "00:00"},
-      {1, "%A %d %B %Y", "Monday 01 January 1"},
+      {1, "%A %d %B %Y", "Monday 01 January 0001"},
       {1, "%j", "001"},
       // Years before 1900 give tm_year below 0.
       {389270, "%Y-%m-%d %A %j", "1066-10-14 Sunday 287"},
@@ -61,21 +61,39 @@ TEST(FormatChosenDate, AnEmptyResultIsNotMistakenForAnOverflow) {
   EXPECT_EQ(text.Value(), "");
 }
 
-TEST(FormatChosenDate, RefusesAResultOverFourKilobytes) {
-  const std::string exact(kLongestFormattedDate, 'x');
-  auto fits = FormatChosenDate(kTuesday22December2026, exact);
-  ASSERT_TRUE(fits.Ok()) << fits.Reason();
-  EXPECT_EQ(fits.Value().size(), kLongestFormattedDate);
+// What the user chose is printed whatever its length: a format never fails
+// after the choice.
+TEST(FormatChosenDate, PrintsAResultOfAnyLength) {
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "%B";
+  auto text = FormatChosenDate(kTuesday22December2026, many);
+  ASSERT_TRUE(text.Ok()) << text.Reason();
+  ASSERT_EQ(text.Value().size(), 8000u);
+  EXPECT_EQ(text.Value().substr(0, 16), "DecemberDecember");
+}
 
-  for (const std::string& format : {exact + "x", std::string(4090, 'x') + "%A",
-                                    [] {
-                                      std::string many;
-                                      for (int i = 0; i < 600; ++i) many += "%A";
-                                      return many;
-                                    }()}) {
-    auto text = FormatChosenDate(kTuesday22December2026, format);
-    ASSERT_FALSE(text.Ok()) << format.size();
-    EXPECT_EQ(text.Reason(), "--format gives more than 4096 bytes");
+TEST(FormatChosenDate, YearsHaveFourDigitsAsInThePlainDate) {
+  const struct {
+    cwrun::StandardDate date;
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {1, "%Y-%m-%d", "0001-01-01"},
+      {1, "%F", "0001-01-01"},
+      {1, "%G", "0001"},
+      {1, "%%Y %Y", "%Y 0001"},
+      {1, "%-Y", "1"},  // a flag says how the user wants it
+      {366, "%Y", "0002"},
+      {kTuesday22December2026, "%Y-%m-%d", "2026-12-22"},
+      {3652059, "%F", "9999-12-31"},
+  };
+  for (const auto& c : cases) {
+    auto text = FormatChosenDate(c.date, std::string(c.format));
+    ASSERT_TRUE(text.Ok()) << c.format;
+    EXPECT_EQ(text.Value(), c.text) << c.format;
+    if (std::string(c.format) == "%Y-%m-%d") {
+      EXPECT_EQ(text.Value(), IsoDate(c.date));
+    }
   }
 }
 

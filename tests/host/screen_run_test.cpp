@@ -1,5 +1,5 @@
 // The command on a real X display: Xvfb serves it, xdotool presses the keys
-// into the SDL window, as a person at the keyboard would.
+// into the window, as a person at the keyboard would.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,25 @@ TEST_F(XDisplay, EscapeInTheRegionalWindowChoosesNothing) {
   StopProgram(keys);
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out, "");
+}
+
+// Nobody touches the window: it closes by itself, and a timeout is no choice.
+TEST_F(XDisplay, TimeoutClosesTheWindowAndExitsWithFive) {
+  for (const char* command : {"calendar", "calendar1"}) {
+    const CommandRun run = RunCommand({command, "--timeout", "1", "--report"}, {}, {{"DISPLAY", display_}});
+    EXPECT_EQ(run.status, 5) << command << "\n" << Describe(run);
+    EXPECT_EQ(run.out, "") << command;
+    EXPECT_EQ(run.err, "") << command;
+  }
+}
+
+// A choice made before the deadline is the result.
+TEST_F(XDisplay, AChoiceBeforeTheTimeoutCounts) {
+  const int keys = PressKeys({"Right", "Return"});
+  const CommandRun run = RunCommand({"calendar", "--timeout", "30"}, {}, {{"DISPLAY", display_}});
+  StopProgram(keys);
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out, "2026-12-23\n");
 }
 
 TEST(NoDisplay, ADisplayThatCannotBeOpenedIsRefusedAtOnce) {

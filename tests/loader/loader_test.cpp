@@ -230,9 +230,18 @@ TEST(LoadLinkedModule, AnEntryGivingZeroFailsTheLoad) {
 TEST(LoadLinkedModule, WithoutARegistrationTheModuleCannotStart) {
   FakeModule fake;
   fake.registerModule = false;
+  const uint16_t before = FirstFreeSelector();
+  const size_t resourcesBefore = cwrun::AllResources().size();
   auto loaded = cwrun::LoadLinkedModule(fake.header);
   ASSERT_FALSE(loaded);
   EXPECT_TRUE(Contains(loaded.Reason(), "cannot start the module")) << loaded.Reason();
+  // The failed start leaves nothing of the load behind: its resources, which
+  // windows would otherwise be opened from, and its selectors are gone.
+  const auto all = cwrun::AllResources();
+  EXPECT_EQ(all.size(), resourcesBefore);
+  EXPECT_TRUE(std::none_of(all.begin(), all.end(), [&](const auto& r) { return r.data == fake.resourceBytes.data(); }))
+      << "the module that did not start left its resources registered";
+  EXPECT_EQ(FirstFreeSelector(), before);
 
   // Not starting it is a load that works: the registration is simply missing.
   auto unstarted = cwrun::LoadLinkedModule(fake.header, cwrun::LoadOptions{.heapSize = std::nullopt, .startModule = false});

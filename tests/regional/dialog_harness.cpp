@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
 

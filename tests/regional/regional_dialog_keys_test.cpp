@@ -23,6 +23,9 @@ const DialogKeyCase kCases[] = {
     {"SpaceOnAFocusedSelectGivesTheDay", "click 68; key Tab; key Tab; key Tab; key Space", "2026-05-12"},
     {"EnterOnASpinSelects", "click 68; key Enter", "2026-05-12"},
     {"SpaceOnASpinPressesNothing", "click 68; key Space", "none"},
+    // Shift+Tab walks the same order backward, from the year spin round to Select.
+    {"ShiftTabFromTheYearSpinReachesSelect", "click 68; key Shift+Tab; key Space", "2026-05-12"},
+    {"ShiftTabBackFromSelectToClose", "click 68; key Tab; key Tab; key Tab; key Shift+Tab; key Space", "2026-05-20"},
 };
 
 class RegionalDialogKeys : public ::testing::TestWithParam<DialogKeyCase> {};

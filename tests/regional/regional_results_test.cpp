@@ -56,6 +56,19 @@ const ResultCase kResultCases[] = {
     {"MonthSpinThroughZero", {2026, 1, 20}, "spin 7 down; click 95", {2025, 12, 20}},
     {"MonthSpinTwiceThroughThirteen", {2026, 12, 20}, "spin 7 up; spin 7 up; click 95", {2027, 2, 20}},
     {"YearSpinUp", {2026, 5, 20}, "spin 5 up; click 95", {2027, 5, 20}},
+    // Each half of a spin's arrow column, pressed once with the mouse (the
+    // arrows take x 110..118; the year spin y 19..27, the month spin y 35..43).
+    {"UpperHalfOfTheYearArrowRaisesYear", {2026, 5, 20}, "click @114,20.5; click 95", {2027, 5, 20}},
+    {"LowerHalfOfTheYearArrowLowersYear", {2026, 5, 20}, "click @114,25.5; click 95", {2025, 5, 20}},
+    {"UpperHalfOfTheMonthArrowRaisesMonth", {2026, 5, 20}, "click @114,36.5; click 95", {2026, 6, 20}},
+    {"LowerHalfOfTheMonthArrowLowersMonth", {2026, 5, 20}, "click @114,41.5; click 95", {2026, 4, 20}},
+    // The wheel turned up presses the up arrow of the spin under the pointer.
+    {"WheelUpOverTheYearRaisesYear", {2026, 5, 20}, "wheel 5 up; click 95", {2027, 5, 20}},
+    {"WheelDownOverTheYearLowersYear", {2026, 5, 20}, "wheel 5 down; click 95", {2025, 5, 20}},
+    {"WheelUpOverTheMonthRaisesMonth", {2026, 5, 20}, "wheel 7 up; click 95", {2026, 6, 20}},
+    {"WheelDownOverTheMonthLowersMonth", {2026, 5, 20}, "wheel 7 down; click 95", {2026, 4, 20}},
+    {"WheelUpTwiceCarriesIntoTheNextYear", {2026, 11, 20}, "wheel 7 up; wheel 7 up; click 95", {2027, 1, 20}},
+    {"WheelOverTheDaysDoesNothing", {2026, 5, 20}, "wheel 68 up; click 95", {2026, 5, 20}},
     {"YearSpinDown", {2026, 5, 20}, "spin 5 down; click 95", {2025, 5, 20}},
     {"YearSpinStopsAt2099", {2099, 5, 20}, "spin 5 up; click 95", {2099, 5, 20}},
     {"YearSpinStopsAt1800", {1800, 5, 20}, "spin 5 down; click 95", {1800, 5, 20}},
@@ -75,6 +88,13 @@ const ResultCase kResultCases[] = {
     // Cells before the first date and after the last are hidden like the other months' days.
     {"DoubleClickPastTheLastDateDoesNothing", {9999, 12, 5}, "dblclick 93; click 95", {9999, 12, 5}},
     {"DoubleClickBeforeTheFirstDateDoesNothing", {1, 1, 15}, "dblclick 52; click 95", {1, 1, 15}},
+    // A visible day of the last month and of the first is taken: no carry
+    // lies between them and the ends. December 9999 begins on a Wednesday
+    // (day d under region d + 54), January 1 on a Monday (region d + 52).
+    {"ClickOnADayOfDecember9999", {9999, 12, 5}, "click 74; click 95", {9999, 12, 20}},
+    {"DoubleClickOnTheLastDate", {9999, 12, 5}, "dblclick 85", {9999, 12, 31}},
+    {"ClickOnADayOfJanuaryOfYear1", {1, 1, 15}, "click 72; click 95", {1, 1, 20}},
+    {"DoubleClickOnTheFirstDate", {1, 1, 15}, "dblclick 53", {1, 1, 1}},
     {"The31stSpunIntoFebruary", {2026, 1, 31}, "spin 7 up; click 95", {2026, 2, 28}},
     {"The31stSpunIntoApril", {2026, 3, 31}, "spin 7 up; click 95", {2026, 4, 30}},
     {"LeapDaySpunIntoACommonYear", {2024, 2, 29}, "spin 5 up; click 95", {2025, 2, 28}},

@@ -37,7 +37,8 @@ TEST(PngWriter, RefusesAnEmptyPictureAndAnUnwritablePath) {
   one.pixels = {0xFF102030u};
   const cwrun::Status unwritable = cwrun::WritePng(one, "/nonexistent-dir/x.png");
   ASSERT_FALSE(unwritable);
-  EXPECT_EQ(unwritable.Reason().rfind("cannot write /nonexistent-dir/x.png: ", 0), 0u) << unwritable.Reason();
+  // The caller names the path: the reason does not say it again.
+  EXPECT_EQ(unwritable.Reason(), "'/nonexistent-dir' is not a directory");
 }
 
 }  // namespace

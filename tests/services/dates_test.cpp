@@ -73,6 +73,10 @@ TEST(Dates, EveryDayOfEveryYearAgreesWithTheJulianDayNumber) {
         }
         previous = expected;
       }
+      // The walk visits only real days; the one past the month's end is none.
+      const int32_t pastTheEnd = TestMonthLength(year, month) + 1;
+      if (DateFromCivil({year, month, pastTheEnd}) && failures++ < 10)
+        ADD_FAILURE() << Show({year, month, pastTheEnd}) << " was taken for a real date";
     }
   }
   EXPECT_EQ(previous, kLastDate);
@@ -145,10 +149,20 @@ TEST(Dates, LeapYearsAndMonthLengths) {
   const struct { int32_t year; bool leap; } years[] = {
       {2024, true}, {2023, false}, {1900, false}, {2000, true}, {1600, true}, {1, false}, {4, true}, {9996, true}};
   for (const auto& y : years) EXPECT_EQ(DayOf(MakeDate(2, 31, y.year)), y.leap ? 29 : 28) << y.year;
-  const struct { int32_t year, month, length; } months[] = {
-      {2024, 2, 29}, {2023, 2, 28}, {2023, 4, 30}, {2023, 12, 31}, {2023, 1, 31}, {2023, 9, 30}};
-  for (const auto& m : months)
-    EXPECT_EQ(DayOf(MakeDate(m.month, 31, m.year)), m.length) << m.year << "-" << m.month;
+  // Every month, in a common year and a leap year.
+  const int32_t common[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (const int32_t year : {2023, 2024}) {
+    for (int32_t month = 1; month <= 12; ++month) {
+      const int32_t length = month == 2 && year == 2024 ? 29 : common[month - 1];
+      EXPECT_EQ(DayOf(MakeDate(month, 31, year)), length) << year << "-" << month;
+      EXPECT_EQ(date_arithmetic::MonthLength(year, month), length) << year << "-" << month;
+      EXPECT_TRUE(DateFromCivil({year, month, length})) << year << "-" << month;
+      EXPECT_FALSE(DateFromCivil({year, month, length + 1})) << year << "-" << month << "-" << length + 1;
+      EXPECT_FALSE(ParseIsoDate(std::to_string(year) + "-" + (month < 10 ? "0" : "") + std::to_string(month) + "-" +
+                                std::to_string(length + 1)))
+          << year << "-" << month;
+    }
+  }
 }
 
 TEST(Dates, ParseIsoDateIsStrict) {

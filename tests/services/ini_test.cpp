@@ -105,7 +105,7 @@ TEST_F(Ini, MalformedFilesGiveTheDefault) {
       "\xEF\xBB[Intl]\niDate=1\n",              // half a byte order mark
       "[Intl]\nsDate=1\n",
       "[Intl]\n" + beyondLimit + "\niDate=2\n",  // past the limit
-      "[Intl]\niDate=" + beyondLimit,            // a value cut by the limit is dropped
+      "[Intl]\niDate=2\n" + beyondLimit,          // a file over the limit is not read
       noise,
       "[Intl]\n" + noise,
   };
@@ -120,16 +120,15 @@ TEST_F(Ini, OddButReadableContent) {
   EXPECT_EQ(ReadDate("[Intl]\niDate=\xE9t\xE9\n"), "\xE9t\xE9");
 }
 
-TEST_F(Ini, OnlyTheFirstMebibyteIsRead) {
+TEST_F(Ini, AFileOverTheLimitIsNotReadAtAll) {
   const std::string line = "iDate=2\n";
   std::string filler = "[Intl]\n";
   filler += ";" + std::string(kMaxIniBytes - filler.size() - line.size() - 2, 'c') + "\n";
   ASSERT_EQ(filler.size() + line.size(), kMaxIniBytes);
-  EXPECT_EQ(ReadDate(filler + line), "2");                    // ends exactly at the limit
-  EXPECT_EQ(ReadDate(filler + line + "more text"), "2");       // something follows
-  EXPECT_EQ(ReadDate(filler + "iDate=22\n"), "22");           // only its line break lies past it
-  EXPECT_EQ(ReadDate(filler + "iDate=223\n"), "default");     // the limit cuts the value
-  EXPECT_EQ(ReadDate("[Intl]\niDate=1\n" + filler + line), "1");
+  EXPECT_EQ(ReadDate(filler + line), "2");  // ends exactly at the limit
+  EXPECT_EQ(ReadDate(filler + line + "x"), "default");
+  // Not even what its first mebibyte says.
+  EXPECT_EQ(ReadDate("[Intl]\niDate=1\n" + filler + line), "default");
 }
 
 TEST_F(Ini, MissingOrUnreadableFilesGiveTheDefault) {

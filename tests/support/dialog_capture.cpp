@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/services/dates.h"
 #include "runtime/windows/driver.h"
 #include "runtime/loader/loader.h"

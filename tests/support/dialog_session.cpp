@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "include/veldrin.h"
+#include "include/veldrin/veldrin.h"
 #include "runtime/services/dates.h"
 #include "runtime/drivers/script/script.h"
 

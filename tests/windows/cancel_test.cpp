@@ -35,5 +35,32 @@ TEST(Cancel, ARequestSetsTheFlagAndWakesTheWatcherEachTime) {
   EXPECT_EQ(CancelWakeDescriptor(), descriptor) << "one descriptor for the process";
 }
 
+// The deadline wakes a waiting driver through the same descriptor, and says
+// that it was the timer; a stopped or replaced deadline never fires.
+TEST(Cancel, TheTimerRequestsACancelAtItsDeadline) {
+  const int descriptor = CancelWakeDescriptor();
+  Drain(descriptor);
+  ClearCancel();
+  CancelAfter(std::chrono::hours(1));
+  CancelAfter(std::chrono::milliseconds(20));  // replaces the hour
+  pollfd ready{descriptor, POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 10000), 1) << "the deadline did not wake the watcher";
+  EXPECT_TRUE(CancelRequested());
+  EXPECT_TRUE(CancelTimedOut());
+  Drain(descriptor);
+  ClearCancel();
+  EXPECT_FALSE(CancelTimedOut());
+
+  CancelAfter(std::chrono::milliseconds(20));
+  StopCancelTimer();
+  EXPECT_EQ(::poll(&ready, 1, 200), 0) << "a stopped timer fired";
+  EXPECT_FALSE(CancelRequested());
+
+  RequestCancel();  // a signal's request is no timeout
+  EXPECT_FALSE(CancelTimedOut());
+  Drain(descriptor);
+  ClearCancel();
+}
+
 }  // namespace
 }  // namespace cwrun

@@ -39,6 +39,9 @@ struct InputCase {
   std::function<void()> prepare = {};
 };
 
+// GoogleTest would print the case as its raw bytes, in every test's name too.
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+
 class InputTest : public WindowTest, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(InputTest, RaisesTheEventsInOrder) {
@@ -123,14 +126,81 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"MonthBelowTheRangeIgnoresTheArrowPointingAway", "spin 5 down", {}, {}, 2026, -3, 2026, -3},
         InputCase{"MonthReachesThirteen", "spin 5 up; spin 5 up", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 13},
         InputCase{"MonthReachesZero", "spin 5 down; spin 5 down", {}, {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2026, 0, 2026, 1},
-        InputCase{"ClickOnASpinArrow", "click @86,13; click @86,19", {},
-                  {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}, {kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2026},
+        // The year's step is -1: its upper arrow lowers the year.
+        InputCase{"ClickOnTheUpperArrowPressesUp", "click @86,13", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2025},
+        InputCase{"ClickOnTheLowerArrowPressesDown", "click @86,19", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2027},
+        InputCase{"ClickOnTheSpinsTextStepsNothing", "click @70,13", {}, {}},
+        InputCase{"WheelUpOverASpinPressesItsUpArrow", "wheel 3 up", {}, {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2025},
+        InputCase{"WheelDownOverASpinPressesItsDownArrow", "wheel @86,13 down", {},
+                  {{kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2027},
+        InputCase{"WheelStopsAtTheSpinsLimit", "wheel 3 up", {}, {}, 1802, 12, 1802, 12},
+        InputCase{"WheelElsewhereDoesNothing", "wheel 6 up; wheel 20 down; wheel @5,5 up", {}, {}},
+        InputCase{"WheelOverADisabledSpinDoesNothing", "wheel 5 up", {}, {}, 2026, 12, 2026, 12,
+                  [] { DisableControl(kMonthSpin); }},
+        // The month spin turns; the focus stays on the year spin and Enter still presses OK.
+        InputCase{"WheelMovesNoFocus", "wheel 5 up; key Enter", {},
+                  {{kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}, kOkByEnter}, 2026, 13},
+        InputCase{"ShiftTabFromTheFirstWrapsToTheLast", "key Shift+Tab; key Enter", {},
+                  {{kEventAccepted, kClose, kClose, kKeyEnter}}},
+        InputCase{"ShiftTabGoesBackOverTab", "key Tab; key Tab; key Shift+Tab; key Enter", {}, {kOkByEnter}},
+        InputCase{"ShiftTabAcceptsATypedValue", "key Tab; key 7; key Shift+Tab", {},
+                  {{kEventAccepted, kMonthSpin, kMonthSpin, kKeyTab}}, 2026, 7},
         InputCase{"TypedValueClampedUp", "type 3 1700", {}, {{kEventAccepted, kYearSpin, kYearSpin, kKeyEnter}}, 1802},
         InputCase{"TypedValueClampedDown", "type 3 9999", {}, {{kEventAccepted, kYearSpin, kYearSpin, kKeyEnter}}, 2099},
         InputCase{"TypedMonthClamped", "type 5 99", {}, {{kEventAccepted, kMonthSpin, kMonthSpin, kKeyEnter}}, 2026, 13},
         InputCase{"DisabledSpinTakesNothing", "spin 5 up; type 5 3", {}, {}, 2026, 12, 2026, 12,
                   [] { DisableControl(kMonthSpin); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, SpinArrowAtNamesTheHalfUnderThePoint) {
+  Window& window = OpenTest();
+  struct Case {
+    double x, y;
+    ControlNumber spin;  // 0: no arrow
+    bool up;
+  };
+  // The year spin spans x 60..90, y 10..22; its arrows take the last 8 units.
+  const Case cases[] = {
+      {86, 10, kYearSpin, true},    {89.9, 15.9, kYearSpin, true}, {82, 16, kYearSpin, false},
+      {86, 21.9, kYearSpin, false}, {81.9, 13, 0, false},          {90, 13, 0, false},
+      {86, 22, 0, false},           {86, 33, kMonthSpin, true},    {86, 39, kMonthSpin, false},
+      {20, 55, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    const ArrowHit hit = SpinArrowAt(window, c.x, c.y);
+    EXPECT_EQ(hit.spin, c.spin);
+    if (c.spin != 0) {
+      EXPECT_EQ(hit.up, c.up);
+    }
+  }
+  DisableControl(kYearSpin);
+  EXPECT_EQ(SpinArrowAt(window, 86, 13).spin, 0) << "a disabled spin has no arrow to press";
+}
+
+// Shift+Tab walks the Tab order backward, skipping what cannot take the focus.
+TEST_F(WindowTest, ShiftTabRetracesTab) {
+  for (const bool disableToday : {false, true}) {
+    SCOPED_TRACE(disableToday ? "Today disabled" : "all enabled");
+    Window& window = OpenTest();
+    if (disableToday) FindControl(window, kToday)->enabled = false;
+    std::vector<ControlNumber> forward, backward;
+    for (int i = 0; i < 6; ++i) {
+      InputKey(window, kKeyTab, {});
+      forward.push_back(window.focus);
+    }
+    for (int i = 0; i < 6; ++i) {
+      backward.push_back(window.focus);
+      InputKey(window, kKeyTab, {false, true});
+    }
+    const std::vector<ControlNumber> expected =
+        disableToday ? std::vector<ControlNumber>{kMonthSpin, kOk, kClose, kYearSpin, kMonthSpin, kOk}
+                     : std::vector<ControlNumber>{kMonthSpin, kOk, kToday, kClose, kYearSpin, kMonthSpin};
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, std::vector<ControlNumber>(expected.rbegin(), expected.rend()));
+    CloseWindow(window.reference);
+  }
+}
 
 TEST_F(WindowTest, ButtonIsAcceptedOnlyWhenReleasedInsideIt) {
   Window& window = OpenTest();
@@ -174,14 +244,14 @@ TEST_F(WindowTest, EnterButtonFollowsAFocusedPushButton) {
 
 TEST_F(WindowTest, TypedDigitsShowUntilAccepted) {
   Window& window = OpenTest();
-  InputKey(window, '1', false);
-  InputKey(window, '9', false);
+  InputKey(window, '1', {});
+  InputKey(window, '9', {});
   EXPECT_EQ(ShownText(*FindControl(window, kYearSpin)), "19");
   EXPECT_EQ(year, 2026);
-  InputKey(window, kKeyBackspace, false);
-  InputKey(window, '8', false);
+  InputKey(window, kKeyBackspace, {});
+  InputKey(window, '8', {});
   EXPECT_EQ(ShownText(*FindControl(window, kYearSpin)), "18");
-  InputKey(window, kKeyEscape, false);  // Esc is a close request, not an undo
+  InputKey(window, kKeyEscape, {});  // Esc is a close request, not an undo
   EXPECT_EQ(window.loop.pending.back().code, kEventCloseWindow);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Scripts: steps separated by ';' or newlines.
-//   key NAME            Enter Esc Tab Space Home Left Right Up Down PageUp PageDown
-//                       Ctrl+PageUp Ctrl+PageDown KP_Add KP_Subtract, a digit
+//   key NAME            Enter Esc Tab Shift+Tab Space Home Left Right Up Down PageUp
+//                       PageDown Ctrl+PageUp Ctrl+PageDown KP_Add KP_Subtract, a digit
 //   click N | dblclick N  mouse at the centre of control N (hit test decides)
 //   click @X,Y          a point in dialog units
 //   spin N up|down      one press of an arrow of spin N
+//   wheel N up|down     one notch of the mouse wheel at the centre of control N
+//   wheel @X,Y up|down  the same at a point in dialog units
 //   type N TEXT         type TEXT into spin N and accept it
 //   close               the close box (0x201)
 //   shutdown            the session ends (0x202)
@@ -17,18 +19,20 @@
 
 #include "runtime/base/codes.h"
 #include "runtime/windows/driver.h"
+#include "runtime/windows/input.h"
 #include "runtime/base/result.h"
 
 namespace cwrun {
 
-enum class StepKind { Key, Click, DoubleClick, ClickAt, Spin, Type, Close, Shutdown, Dump, Snapshot };
+enum class StepKind { Key, Click, DoubleClick, ClickAt, Spin, Wheel, Type, Close, Shutdown, Dump, Snapshot };
 
 struct ScriptStep {
   StepKind kind = StepKind::Dump;
   KeyCode key = 0;
-  bool ctrl = false;
+  KeyModifiers modifiers;
   ControlNumber control = 0;
   double x = 0, y = 0;
+  bool atPoint = false;  // x, y name the point instead of the control
   bool up = false;
   std::string text;  // typed digits, snapshot path
   int line = 0;      // 1-based position in the script, for messages

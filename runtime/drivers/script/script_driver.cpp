@@ -46,7 +46,7 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
           driver.error_ = where() + "snapshot " + step.text + ": " + written.Reason();
         continue;
       case StepKind::Key:
-        InputKey(window, step.key, step.ctrl);
+        InputKey(window, step.key, step.modifiers);
         return WaitResult::Input;
       case StepKind::Click:
       case StepKind::DoubleClick: {
@@ -60,6 +60,17 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
         InputMouseDown(window, step.x, step.y, 1);
         InputMouseUp(window, step.x, step.y);
         return WaitResult::Input;
+      case StepKind::Wheel: {
+        double x = step.x, y = step.y;
+        if (!step.atPoint) {
+          const Control* control = FindControl(window, step.control);
+          if (control == nullptr) return missing("control");
+          x = control->x + control->width / 2.0;
+          y = control->y + control->height / 2.0;
+        }
+        InputWheel(window, x, y, step.up ? 1 : -1);
+        return WaitResult::Input;
+      }
       case StepKind::Spin:
       case StepKind::Type: {
         const Control* control = FindControl(window, step.control);

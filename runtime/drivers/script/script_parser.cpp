@@ -15,18 +15,21 @@ namespace {
 struct KeyName {
   std::string_view name;  // lower case
   KeyCode key;
-  bool ctrl;
+  KeyModifiers modifiers;
 };
 
-constexpr std::array<KeyName, 15> kKeyNames = {{
-    {"enter", kKeyEnter, false},       {"esc", kKeyEscape, false},
-    {"tab", kKeyTab, false},           {"space", kKeySpace, false},
-    {"home", kKeyHome, false},
-    {"left", kKeyLeft, false},         {"right", kKeyRight, false},
-    {"up", kKeyUp, false},             {"down", kKeyDown, false},
-    {"pageup", kKeyPageUp, false},     {"pagedown", kKeyPageDown, false},
-    {"ctrl+pageup", kKeyPageUp, true}, {"ctrl+pagedown", kKeyPageDown, true},
-    {"kp_add", kKeyPadAdd, false},     {"kp_subtract", kKeyPadSubtract, false},
+constexpr KeyModifiers kCtrl{true, false};
+constexpr KeyModifiers kShift{false, true};
+
+constexpr std::array<KeyName, 16> kKeyNames = {{
+    {"enter", kKeyEnter, {}},          {"esc", kKeyEscape, {}},
+    {"tab", kKeyTab, {}},              {"shift+tab", kKeyTab, kShift},
+    {"space", kKeySpace, {}},          {"home", kKeyHome, {}},
+    {"left", kKeyLeft, {}},            {"right", kKeyRight, {}},
+    {"up", kKeyUp, {}},                {"down", kKeyDown, {}},
+    {"pageup", kKeyPageUp, {}},        {"pagedown", kKeyPageDown, {}},
+    {"ctrl+pageup", kKeyPageUp, kCtrl}, {"ctrl+pagedown", kKeyPageDown, kCtrl},
+    {"kp_add", kKeyPadAdd, {}},        {"kp_subtract", kKeyPadSubtract, {}},
 }};
 
 std::string Lower(std::string_view text) {
@@ -64,6 +67,7 @@ class StepReader {
     if (verb == "click") return Click(false);
     if (verb == "dblclick") return Click(true);
     if (verb == "spin") return Spin();
+    if (verb == "wheel") return Wheel();
     if (verb == "type") return Type();
     if (verb == "close") return Bare(StepKind::Close);
     if (verb == "shutdown") return Bare(StepKind::Shutdown);
@@ -110,36 +114,59 @@ class StepReader {
       if (known.name == name) {
         step_.kind = StepKind::Key;
         step_.key = known.key;
-        step_.ctrl = known.ctrl;
+        step_.modifiers = known.modifiers;
         return step_;
       }
     return Fail("unknown key " + Quoted(words_[1]));
   }
 
+  // A control number, or @X,Y for a point in dialog units (sets step_.atPoint).
+  std::optional<Error> Target(std::string_view word, std::string_view usage) {
+    if (word.front() != '@') return ControlNumberOf(word);
+    const size_t comma = word.find(',');
+    if (comma == std::string_view::npos) return Fail("bad point " + Quoted(word) + ": " + std::string(usage));
+    if (auto error = Coordinate(word.substr(1, comma - 1), step_.x)) return error;
+    if (auto error = Coordinate(word.substr(comma + 1), step_.y)) return error;
+    step_.atPoint = true;
+    return std::nullopt;
+  }
+
+  std::optional<Error> Direction(std::string_view word, std::string_view verb) {
+    const std::string direction = Lower(word);
+    if (direction != "up" && direction != "down")
+      return Fail(std::string(verb) + " direction must be up or down, not " + Quoted(word));
+    step_.up = direction == "up";
+    return std::nullopt;
+  }
+
   Result<ScriptStep> Click(bool twice) {
-    if (auto error = Arguments(1, twice ? "dblclick N" : "click N or click @X,Y")) return *error;
-    const std::string_view target = words_[1];
-    if (!twice && target.front() == '@') {
-      const size_t comma = target.find(',');
-      if (comma == std::string_view::npos) return Fail("bad point " + Quoted(target) + ": click @X,Y");
-      if (auto error = Coordinate(target.substr(1, comma - 1), step_.x)) return *error;
-      if (auto error = Coordinate(target.substr(comma + 1), step_.y)) return *error;
-      step_.kind = StepKind::ClickAt;
+    if (twice) {
+      if (auto error = Arguments(1, "dblclick N")) return *error;
+      if (auto error = ControlNumberOf(words_[1])) return *error;
+      step_.kind = StepKind::DoubleClick;
       return step_;
     }
-    if (auto error = ControlNumberOf(target)) return *error;
-    step_.kind = twice ? StepKind::DoubleClick : StepKind::Click;
+    constexpr std::string_view usage = "click N or click @X,Y";
+    if (auto error = Arguments(1, usage)) return *error;
+    if (auto error = Target(words_[1], usage)) return *error;
+    step_.kind = step_.atPoint ? StepKind::ClickAt : StepKind::Click;
     return step_;
   }
 
   Result<ScriptStep> Spin() {
     if (auto error = Arguments(2, "spin N up|down")) return *error;
     if (auto error = ControlNumberOf(words_[1])) return *error;
-    const std::string direction = Lower(words_[2]);
-    if (direction != "up" && direction != "down")
-      return Fail("spin direction must be up or down, not " + Quoted(words_[2]));
+    if (auto error = Direction(words_[2], "spin")) return *error;
     step_.kind = StepKind::Spin;
-    step_.up = direction == "up";
+    return step_;
+  }
+
+  Result<ScriptStep> Wheel() {
+    constexpr std::string_view usage = "wheel N up|down or wheel @X,Y up|down";
+    if (auto error = Arguments(2, usage)) return *error;
+    if (auto error = Target(words_[1], usage)) return *error;
+    if (auto error = Direction(words_[2], "wheel")) return *error;
+    step_.kind = StepKind::Wheel;
     return step_;
   }
 

@@ -126,7 +126,7 @@ TEST_P(CalendarPixels, TheStatusBarShowsItsText) {
 TEST_P(CalendarPixels, MovingTheSelectionRedrawsTheDisc) {
   CalendarRun run;
   run.scale = GetParam();
-  run.actions = {[](cwrun::Window& window) { cwrun::InputKey(window, cwrun::kKeyRight, false); }};
+  run.actions = {[](cwrun::Window& window) { cwrun::InputKey(window, cwrun::kKeyRight, {}); }};
   const auto frames = CaptureCalendar(run);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_GT(frames[1].window.revision, frames[0].window.revision);
@@ -145,7 +145,7 @@ int DarkInSecondRing(const Frame& frame, cwrun::ControlNumber button, int line) 
 TEST_P(CalendarPixels, TheFocusedButtonIsDrawnAsTheDefault) {
   CalendarRun run;
   run.scale = GetParam();
-  const Action tab = [](cwrun::Window& window) { cwrun::InputKey(window, cwrun::kKeyTab, false); };
+  const Action tab = [](cwrun::Window& window) { cwrun::InputKey(window, cwrun::kKeyTab, {}); };
   run.actions = {tab, tab, tab};  // the month spin, OK, Today
   const auto frames = CaptureCalendar(run);
   ASSERT_EQ(frames.size(), 4u);

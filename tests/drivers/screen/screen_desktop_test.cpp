@@ -79,6 +79,41 @@ TEST_F(ScreenDesktop, TheWholeWindowLiesOnTheScreenAtEveryScale) {
   }
 }
 
+// A scale at which the window would be larger than the screen is lowered to
+// the largest that fits, and the command says so; one that fits is kept in silence.
+TEST_F(ScreenDesktop, AScaleTooLargeForTheScreenIsLoweredToOneThatFits) {
+  auto session = Session({kScreenWidth, kScreenHeight, 96});
+  ASSERT_TRUE(session);
+  struct Case {
+    const char* dialog;
+    int requested, used;
+  };
+  // At scale 6 CALWINDOW is 1355 pixels wide; at 7 LABEL is 1355 wide.
+  const Case cases[] = {{"calendar", 8, 5}, {"calendar", 6, 5}, {"calendar", 5, 5}, {"calendar1", 8, 6}, {"calendar1", 6, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + " at scale " + std::to_string(c.requested));
+    const auto expected = OpenedGeometry(*session, {c.dialog, "--scale", std::to_string(c.used)});
+    RunningCommand command(*session, {VELDRIN_COMMAND_PATH, c.dialog, "--scale", std::to_string(c.requested)});
+    const unsigned long window = FocusedWindow(*session, "", command.Pid());
+    ASSERT_NE(window, 0u) << "the window never appeared";
+    const auto at = WindowGeometry(*session, window);
+    EXPECT_TRUE(session->Xdotool("key Escape"));
+    EXPECT_EQ(command.Finish(), 1);
+    ASSERT_TRUE(at && expected);
+    EXPECT_EQ(at->width, expected->width);
+    EXPECT_EQ(at->height, expected->height);
+    EXPECT_GE(at->x, 0);
+    EXPECT_GE(at->y, 0);
+    EXPECT_LE(at->x + at->width, kScreenWidth);
+    EXPECT_LE(at->y + at->height, kScreenHeight);
+    const std::string said = c.requested == c.used ? ""
+                                                   : "veldrin: scale " + std::to_string(c.requested) +
+                                                         " does not fit the screen (1280x1024); using " +
+                                                         std::to_string(c.used) + "\n";
+    EXPECT_EQ(command.Errors(), said);
+  }
+}
+
 TEST_F(ScreenDesktop, AtScaleFourOkAndTodayAreOnTheScreen) {
   auto session = Session({kScreenWidth, kScreenHeight, 96});
   ASSERT_TRUE(session);

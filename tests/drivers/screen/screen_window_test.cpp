@@ -125,6 +125,66 @@ TEST_F(ScreenWindow, SpaceAndEnterPressTheFocusedButton) {
   }
 }
 
+// Shift+Tab walks the Tab order backward: from the year spin round to Today.
+TEST_F(ScreenWindow, ShiftTabMovesTheFocusBackward) {
+  struct Case {
+    const char* keys;
+    int status;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"Right shift+Tab Return Escape", 1, "result=0\n"},                // Today, then nothing chosen
+      {"Right Tab Tab shift+Tab Return Escape", 0, "date=2026-12-23\n"},  // back on the month spin: OK
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto command = Start({"calendar", "--date", "2026-12-22"});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+    ASSERT_TRUE(session_->Xdotool(std::string("key --delay 30 ") + c.keys));
+    EXPECT_EQ(command->Finish(), c.status);
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+  }
+}
+
+// One press of each half of a year spin's arrows, and one notch of the wheel
+// each way over it, then Enter: each dialog's own direction rule, exactly.
+TEST_F(ScreenWindow, EachSpinArrowAndWheelNotchStepsTheYearOnce) {
+  struct Case {
+    const char* dialog;
+    const cwrun::Font* font;
+    double x, y;          // dialog units
+    const char* input;    // xdotool's button: 1 a press, 4 the wheel up, 5 down
+    const char* output;
+  };
+  // CALWINDOW's year spin: x 91..120, y 13..26, arrows from x 112; the down arrow raises the year.
+  // LABEL's: x 91..118, y 19..27, arrows from x 110; the up arrow raises it.
+  const Case cases[] = {
+      {"calendar", &kCalendarFont, 116, 15.5, "1", "date=2025-12-22\n"},
+      {"calendar", &kCalendarFont, 116, 23.5, "1", "date=2027-12-22\n"},
+      {"calendar", &kCalendarFont, 100, 19, "4", "date=2025-12-22\n"},
+      {"calendar", &kCalendarFont, 100, 19, "5", "date=2027-12-22\n"},
+      {"calendar", &kCalendarFont, 40, 40, "4", "date=2026-12-22\n"},  // over the days: nothing
+      {"calendar1", &kRegionalFont, 114, 20.5, "1", "date=2027-12-22\n"},
+      {"calendar1", &kRegionalFont, 114, 25.5, "1", "date=2025-12-22\n"},
+      {"calendar1", &kRegionalFont, 100, 23, "4", "date=2027-12-22\n"},
+      {"calendar1", &kRegionalFont, 100, 23, "5", "date=2025-12-22\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + " button " + c.input + " at " + std::to_string(c.x) + "," +
+                 std::to_string(c.y));
+    auto command = Start({c.dialog, "--date", "2026-12-22"});
+    const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+    ASSERT_NE(window, 0u);
+    const auto at = PixelOf(*c.font, c.x, c.y);
+    ASSERT_TRUE(session_->Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.first) +
+                                  " " + std::to_string(at.second)));
+    ASSERT_TRUE(session_->Xdotool(std::string("click ") + c.input));
+    ASSERT_TRUE(session_->Xdotool("key Return"));
+    EXPECT_EQ(command->Finish(), 0);
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+  }
+}
+
 TEST_F(ScreenWindow, ADoubleClickOnADayChoosesIt) {
   auto command = Start({"calendar", "--date", "2026-12-22"});
   const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());

@@ -47,13 +47,13 @@ std::vector<std::string> EnvironmentWith(const std::string& display, const std::
 }
 
 pid_t Spawn(std::vector<std::string> arguments, const std::string& display, int outFd,
-            const std::vector<std::string>& added = {}) {
+            const std::vector<std::string>& added = {}, int errFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   posix_spawn_file_actions_adddup2(&actions, devNull, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFd >= 0 ? errFd : devNull, STDERR_FILENO);
   auto argv = Argv(arguments);
   auto environment = EnvironmentWith(display, added);
   auto envp = Argv(environment);
@@ -160,16 +160,24 @@ bool XvfbSession::RequestClose(unsigned long window) const { return SendCloseReq
 
 RunningCommand::RunningCommand(const XvfbSession& session, const std::vector<std::string>& arguments,
                                const std::vector<std::string>& environment) {
-  int fds[2];
+  int fds[2], errorFds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
-  pid_ = Spawn(arguments, session.Display(), fds[1], environment);
+  if (pipe2(errorFds, O_CLOEXEC) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  pid_ = Spawn(arguments, session.Display(), fds[1], environment, errorFds[1]);
   close(fds[1]);
+  close(errorFds[1]);
   out_ = fds[0];
+  err_ = errorFds[0];
 }
 
 RunningCommand::~RunningCommand() {
   if (pid_ > 0) Finish(0);
   if (out_ >= 0) close(out_);
+  if (err_ >= 0) close(err_);
 }
 
 int RunningCommand::Finish(int timeoutMs) {
@@ -178,6 +186,7 @@ int RunningCommand::Finish(int timeoutMs) {
   pid_ = -1;
   char chunk[512];
   for (ssize_t n; out_ >= 0 && (n = read(out_, chunk, sizeof chunk)) > 0;) output_.append(chunk, n);
+  for (ssize_t n; err_ >= 0 && (n = read(err_, chunk, sizeof chunk)) > 0;) errors_.append(chunk, n);
   return status;
 }
 

@@ -46,7 +46,7 @@ class XvfbSession {
   std::string display_;
 };
 
-// A program running on the session's display, its standard output captured.
+// A program running on the session's display, its standard output and error captured.
 class RunningCommand {
  public:
   // The environment is the test's, without its display and scale variables,
@@ -61,11 +61,12 @@ class RunningCommand {
   // Waits for the end (killing it after the timeout); the exit status, or -1.
   int Finish(int timeoutMs = 10000);
   const std::string& Output() const { return output_; }
+  const std::string& Errors() const { return errors_; }
 
  private:
   pid_t pid_ = -1;
-  int out_ = -1;
-  std::string output_;
+  int out_ = -1, err_ = -1;
+  std::string output_, errors_;
 };
 
 // Polls every 20 ms for a window by its name (or of the process when the name

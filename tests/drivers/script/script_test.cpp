@@ -14,7 +14,8 @@ TEST(ParseScript, ReadsEveryStep) {
       "click 51;dblclick 92 # trailing comment\n"
       "click @12.5,-3\r\n"
       "spin 3 UP; spin 5 down; type 3 1999\n"
-      "close;shutdown;;dump;snapshot out.png");
+      "close;shutdown;;dump;snapshot out.png\n"
+      "wheel 3 Down; wheel @86.5,13 up");
   ASSERT_TRUE(parsed.Ok()) << parsed.Reason();
   struct Expected {
     StepKind kind;
@@ -24,7 +25,7 @@ TEST(ParseScript, ReadsEveryStep) {
       {StepKind::Key, 2},  {StepKind::Key, 2},   {StepKind::Key, 2},         {StepKind::Click, 4},
       {StepKind::DoubleClick, 4}, {StepKind::ClickAt, 5}, {StepKind::Spin, 6}, {StepKind::Spin, 6},
       {StepKind::Type, 6}, {StepKind::Close, 7}, {StepKind::Shutdown, 7},    {StepKind::Dump, 7},
-      {StepKind::Snapshot, 7}};
+      {StepKind::Snapshot, 7}, {StepKind::Wheel, 8}, {StepKind::Wheel, 8}};
   const auto& steps = parsed.Value().steps;
   ASSERT_EQ(steps.size(), expected.size());
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -33,7 +34,8 @@ TEST(ParseScript, ReadsEveryStep) {
   }
   EXPECT_EQ(steps[0].key, kKeyEnter);
   EXPECT_EQ(steps[1].key, kKeyPageDown);
-  EXPECT_TRUE(steps[1].ctrl);
+  EXPECT_TRUE(steps[1].modifiers.ctrl);
+  EXPECT_FALSE(steps[1].modifiers.shift);
   EXPECT_EQ(steps[2].key, 0x37);
   EXPECT_EQ(steps[4].control, 92);
   EXPECT_EQ(steps[5].x, 12.5);
@@ -42,17 +44,33 @@ TEST(ParseScript, ReadsEveryStep) {
   EXPECT_FALSE(steps[7].up);
   EXPECT_EQ(steps[8].text, "1999");
   EXPECT_EQ(steps[12].text, "out.png");
+  EXPECT_EQ(steps[13].control, 3);
+  EXPECT_FALSE(steps[13].atPoint);
+  EXPECT_FALSE(steps[13].up);
+  EXPECT_TRUE(steps[14].atPoint);
+  EXPECT_EQ(steps[14].x, 86.5);
+  EXPECT_EQ(steps[14].y, 13);
+  EXPECT_TRUE(steps[14].up);
 }
 
 TEST(ParseScript, KeyNamesAsListed) {
-  const std::vector<std::pair<std::string, KeyCode>> names = {
-      {"Enter", 0x0D}, {"Esc", 0x1B}, {"Tab", 0x09}, {"Space", 0x20}, {"Home", 0x24}, {"Left", 0x25}, {"Right", 0x27},
-      {"Up", 0x26}, {"Down", 0x28}, {"PageUp", 0x21}, {"PageDown", 0x22}, {"Ctrl+PageUp", 0x21},
-      {"Ctrl+PageDown", 0x22}, {"KP_Add", 0x6B}, {"KP_Subtract", 0x6D}, {"0", 0x30}, {"9", 0x39}};
-  for (const auto& [name, key] : names) {
-    const auto parsed = ParseScript("key " + name);
-    ASSERT_TRUE(parsed.Ok()) << name << ": " << parsed.Reason();
-    EXPECT_EQ(parsed.Value().steps.at(0).key, key) << name;
+  struct Name {
+    std::string name;
+    KeyCode key;
+    bool ctrl = false, shift = false;
+  };
+  const std::vector<Name> names = {
+      {"Enter", 0x0D}, {"Esc", 0x1B}, {"Tab", 0x09}, {"Shift+Tab", 0x09, false, true}, {"Space", 0x20},
+      {"Home", 0x24}, {"Left", 0x25}, {"Right", 0x27}, {"Up", 0x26}, {"Down", 0x28}, {"PageUp", 0x21},
+      {"PageDown", 0x22}, {"Ctrl+PageUp", 0x21, true}, {"Ctrl+PageDown", 0x22, true}, {"KP_Add", 0x6B},
+      {"KP_Subtract", 0x6D}, {"0", 0x30}, {"9", 0x39}};
+  for (const Name& c : names) {
+    const auto parsed = ParseScript("key " + c.name);
+    ASSERT_TRUE(parsed.Ok()) << c.name << ": " << parsed.Reason();
+    const ScriptStep& step = parsed.Value().steps.at(0);
+    EXPECT_EQ(step.key, c.key) << c.name;
+    EXPECT_EQ(step.modifiers.ctrl, c.ctrl) << c.name;
+    EXPECT_EQ(step.modifiers.shift, c.shift) << c.name;
   }
 }
 
@@ -81,6 +99,11 @@ TEST(ParseScript, RefusesMalformedScriptsWhole) {
       {"dblclick @1,2", "line 1: bad number \"@1,2\""},
       {"spin 3", "line 1: missing argument"},
       {"spin 3 sideways", "line 1: spin direction must be up or down"},
+      {"wheel 3", "line 1: missing argument"},
+      {"wheel 3 left", "line 1: wheel direction must be up or down, not \"left\""},
+      {"wheel @1 up", "line 1: bad point \"@1\""},
+      {"wheel 0 up", "line 1: control number out of range: 0"},
+      {"key Shift+Enter", "line 1: unknown key \"Shift+Enter\""},
       {"type 3 12a", "line 1: bad number \"12a\""},
       {"type 3", "line 1: missing argument"},
       {"key F13", "line 1: unknown key \"F13\""},

@@ -20,6 +20,7 @@
  * in the process; while it is, calls from other threads fail at once (see
  * veldrin.h). No function lets an exception out or ends the process. */
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -28,7 +29,10 @@ extern "C" {
 typedef struct CwrunModule CwrunModule;
 
 /* path NULL: the installed libveldrin. On failure returns NULL and writes the
- * reason into error (when error_size > 0). Loading a library that is already
+ * reason into error (when error_size > 0); cwrun_last_error() gives it too.
+ * A path (a name with a '/') is checked before the system loader maps it: a
+ * file that is not a whole 64-bit shared object for this machine (cut short,
+ * another class, byte order or machine) is refused with the reason. Loading a library that is already
  * loaded (also by the system loader) gives a module for the same library with
  * its use count raised. */
 CwrunModule *cwrun_load_module(const char *path, char *error, size_t error_size);
@@ -52,8 +56,25 @@ int cwrun_use_default_driver(void);
  * next call of this function. */
 const char *cwrun_handed_over_text(void);
 
-/* One line saying why the last dialog call on this thread returned without
- * the user's choice: no display and no script, the library not loaded, the
+/* Day numbers (1 = 1 January of year 1 .. 3652059 = 31 December 9999, as the
+ * dialogs give and take them) and calendar dates, both ways. The day number
+ * of a real date in years 1..9999, or 0 for anything else (no clamping). */
+int32_t cwrun_date_from_ymd(int year, int month, int day);
+/* 1 with the year, month (1..12) and day (1..31) of `date` written (each
+ * pointer may be NULL); 0, writing nothing, when date is out of range. */
+int cwrun_date_to_ymd(int32_t date, int *year, int *month, int *day);
+
+/* The dialogs' texts (titles, marks, handed-over texts) are code page 1252.
+ * Converts `length` bytes of UTF-8 into it; a character code page 1252
+ * lacks becomes '?', and text that is not valid UTF-8 is taken to be code
+ * page 1252 already and copied as it stands. Writes at most out_size - 1
+ * bytes and a terminating 0 (nothing when out_size is 0) and returns the
+ * length of the whole converted text, so that a larger buffer can be asked
+ * for, as with snprintf. utf8 may be NULL when length is 0. */
+size_t cwrun_text_from_utf8(const char *utf8, size_t length, char *out, size_t out_size);
+
+/* One line saying why the last dialog call (or cwrun_load_module) on this
+ * thread returned without the user's choice: no display and no script, the library not loaded, the
  * window could not be opened, another dialog open on another thread, the
  * display lost. Empty after a call that the user ended. Valid until the next
  * dialog call on this thread. */

@@ -1,7 +1,11 @@
 #ifndef VELDRIN_H
 #define VELDRIN_H
 /* VELDRIN: two modal date-picker dialogs. Dates are standard dates: day
- * numbers with 1 = Monday 1 January of year 1, 0 = no date.
+ * numbers with 1 = Monday 1 January of year 1, 0 = no date
+ * (cwrun_date_from_ymd and cwrun_date_to_ymd in cwrun.h convert them).
+ *
+ * Texts (the title, the marks, what a dialog hands over) are code page 1252,
+ * one byte a character; cwrun_text_from_utf8 in cwrun.h converts UTF-8.
  *
  * Link with $(pkg-config --cflags --libs veldrin) or CMake's Veldrin::veldrin
  * and call the dialogs directly; cwrun.h says what drives them and, through

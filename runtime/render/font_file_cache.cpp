@@ -1,0 +1,223 @@
+#include "runtime/render/font_file_cache.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace cwrun {
+namespace {
+
+constexpr std::string_view kHeader = "veldrin font files 1";
+constexpr size_t kLargestCache = 64 * 1024;
+constexpr size_t kLongestFace = 256;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value == '/' ? value : "";
+}
+
+std::string Home() { return Environment("HOME"); }
+
+std::string UnderHome(const char* variable, const char* fallback) {
+  if (std::string set = Environment(variable); !set.empty()) return set;
+  const std::string home = Home();
+  return home.empty() ? "" : home + "/" + fallback;
+}
+
+std::vector<std::string> FontFolders() {
+  std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
+  if (std::string data = UnderHome("XDG_DATA_HOME", ".local/share"); !data.empty()) folders.push_back(data + "/fonts");
+  if (std::string home = Home(); !home.empty()) folders.push_back(home + "/.fonts");
+  return folders;
+}
+
+// What fontconfig's answer rests on: its configuration (the system's and the
+// user's), its caches and the font folders. A folder's entries are stamped
+// too, as conf.d holds links to files edited elsewhere.
+std::vector<std::string> StampedPaths() {
+  std::vector<std::string> paths = {"/etc/fonts/fonts.conf", "/etc/fonts/conf.d", "/var/cache/fontconfig"};
+  const std::string config = UnderHome("XDG_CONFIG_HOME", ".config");
+  const std::string cache = UnderHome("XDG_CACHE_HOME", ".cache");
+  if (!config.empty()) {
+    paths.push_back(config + "/fontconfig");
+    paths.push_back(config + "/fontconfig/fonts.conf");
+    paths.push_back(config + "/fontconfig/conf.d");
+  }
+  if (!cache.empty()) paths.push_back(cache + "/fontconfig");
+  if (std::string home = Home(); !home.empty()) {
+    paths.push_back(home + "/.fonts.conf");
+    paths.push_back(home + "/.fonts.conf.d");
+    paths.push_back(home + "/.fontconfig");
+  }
+  for (const auto& folder : FontFolders()) paths.push_back(folder);
+  std::vector<std::string> withEntries;
+  for (const auto& path : paths) {
+    withEntries.push_back(path);
+    if (!path.ends_with("conf.d")) continue;
+    std::vector<std::string> entries;
+    if (DIR* dir = opendir(path.c_str())) {
+      while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') entries.push_back(path + "/" + entry->d_name);
+      closedir(dir);
+    }
+    std::sort(entries.begin(), entries.end());
+    withEntries.insert(withEntries.end(), entries.begin(), entries.end());
+  }
+  return withEntries;
+}
+
+// Modification time and size, through links; "-" for nothing there.
+std::string StampOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return "-";
+  return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
+         std::to_string(info.st_size);
+}
+
+std::vector<std::string> CurrentStamps(const std::vector<std::string>& paths) {
+  std::vector<std::string> stamps;
+  for (const auto& path : paths) stamps.push_back("stamp\t" + StampOf(path) + "\t" + path);
+  return stamps;
+}
+
+bool PlainText(std::string_view text) {
+  return !text.empty() &&
+         std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool NoDotSegments(std::string_view path) {
+  return path.find("/./") == std::string_view::npos && path.find("/../") == std::string_view::npos &&
+         path.find("//") == std::string_view::npos && !path.ends_with("/.") && !path.ends_with("/..");
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (size_t start = 0;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+std::optional<int> Number(std::string_view text, int largest) {
+  int value = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > largest) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> Flag(std::string_view text) {
+  if (text == "0") return false;
+  if (text == "1") return true;
+  return std::nullopt;
+}
+
+// font, face, bold, synthetic bold, index, stamp, path
+std::optional<std::pair<FontQuery, FontFile>> ParseAnswer(std::string_view line) {
+  const auto fields = Fields(line);
+  if (fields.size() != 7 || fields[0] != "font" || fields[1].size() > kLongestFace || !PlainText(fields[1]))
+    return std::nullopt;
+  const auto bold = Flag(fields[2]), synthetic = Flag(fields[3]);
+  const auto index = Number(fields[4], 0xFFFF);
+  if (!bold || !synthetic || !index) return std::nullopt;
+  FontFile file{std::string(fields[6]), *index, *synthetic};
+  if (!CacheableFontFile(file) || StampOf(file.path) != fields[5]) return std::nullopt;
+  return std::make_pair(FontQuery{std::string(fields[1]), *bold}, std::move(file));
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> contents;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+      static_cast<size_t>(info.st_size) <= kLargestCache) {
+    std::string read(static_cast<size_t>(info.st_size), '\0');
+    size_t done = 0;
+    for (ssize_t got = 1; done < read.size() && got > 0; done += got > 0 ? static_cast<size_t>(got) : 0)
+      got = ::read(fd, read.data() + done, read.size() - done);
+    if (done == read.size()) contents = std::move(read);
+  }
+  close(fd);
+  return contents;
+}
+
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FontCachePath() {
+  // A configuration of the caller's own is read by fontconfig every time.
+  for (const char* own : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+    if (const char* set = std::getenv(own); set && *set) return "";
+  const std::string cache = UnderHome("XDG_CACHE_HOME", ".cache");
+  return cache.empty() ? "" : cache + "/veldrin/font-files";
+}
+
+bool CacheableFontFile(const FontFile& file) {
+  if (!PlainText(file.path) || file.path.size() > 4096 || !NoDotSegments(file.path)) return false;
+  const auto folders = FontFolders();
+  const bool inFolder = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+    return file.path.size() > folder.size() + 1 && file.path.starts_with(folder + "/");
+  });
+  struct stat info {};
+  return inFolder && stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FontAnswers ReadFontCache(const std::string& path) {
+  FontAnswers answers;
+  if (path.empty()) return answers;
+  const auto contents = ReadSmallFile(path);
+  if (!contents) return answers;
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < contents->size();) {
+    const size_t end = contents->find('\n', start);
+    if (end == std::string::npos) return answers;  // cut off
+    lines.push_back(std::string_view(*contents).substr(start, end - start));
+    start = end + 1;
+  }
+  const auto stamps = CurrentStamps(StampedPaths());
+  if (lines.size() < 1 + stamps.size() || lines[0] != kHeader) return answers;
+  for (size_t i = 0; i < stamps.size(); ++i)
+    if (lines[1 + i] != stamps[i]) return answers;  // something fontconfig reads has changed
+  for (size_t i = 1 + stamps.size(); i < lines.size(); ++i)
+    if (auto answer = ParseAnswer(lines[i])) answers.insert(std::move(*answer));
+  return answers;
+}
+
+void WriteFontCache(const std::string& path, const FontAnswers& answers) {
+  if (path.empty() || !MakeFolders(path)) return;
+  std::string contents = std::string(kHeader) + "\n";
+  for (const auto& stamp : CurrentStamps(StampedPaths())) contents += stamp + "\n";
+  for (const auto& [query, file] : answers) {
+    if (query.first.size() > kLongestFace || !PlainText(query.first) || !CacheableFontFile(file)) continue;
+    contents += "font\t" + query.first + "\t" + (query.second ? "1" : "0") + "\t" + (file.syntheticBold ? "1" : "0") +
+                "\t" + std::to_string(file.index) + "\t" + StampOf(file.path) + "\t" + file.path + "\n";
+  }
+  if (contents.size() > kLargestCache) return;
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return;
+  size_t done = 0;
+  for (ssize_t put = 1; done < contents.size() && put > 0; done += put > 0 ? static_cast<size_t>(put) : 0)
+    put = write(fd, contents.data() + done, contents.size() - done);
+  const bool written = close(fd) == 0 && done == contents.size();
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+}
+
+}  // namespace cwrun

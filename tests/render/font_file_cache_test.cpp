@@ -1,0 +1,158 @@
+// The cache of resolved font files: an answer is believed only while the
+// font file and everything fontconfig reads are as they were when it was
+// written, and only when it names a font file in a font folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/render/font_file_cache.h"
+#include "tests/support/scoped_environment.h"
+
+namespace cwrun::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRegular = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+const std::string kBold = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf";
+
+// A home of the test's own, so that the user's fontconfig files do not count.
+class FontCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kRegular) || !fs::exists(kBold)) GTEST_SKIP() << "Liberation Sans is not installed";
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    path_ = FontCachePath();
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  FontAnswers Answers() const {
+    return {{{"Arial", false}, FontFile{kRegular, 0, false}}, {{"Arial", true}, FontFile{kBold, 0, false}}};
+  }
+  std::string Contents() const {
+    std::ifstream in(path_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void Store(const std::string& contents) const {
+    std::ofstream(path_, std::ios::trunc) << contents;
+  }
+
+  fs::path home_ = fs::temp_directory_path() / ("veldrin-font-cache-" + std::to_string(getpid()));
+  ScopedEnvironment homeVariable_{"HOME", home_.string()};
+  ScopedEnvironment config_{"XDG_CONFIG_HOME", (home_ / "config").string()};
+  ScopedEnvironment cache_{"XDG_CACHE_HOME", (home_ / "cache").string()};
+  ScopedEnvironment data_{"XDG_DATA_HOME", (home_ / "data").string()};
+  ScopedEnvironment file_{"FONTCONFIG_FILE", nullptr};
+  ScopedEnvironment configPath_{"FONTCONFIG_PATH", nullptr};
+  std::string path_;
+};
+
+TEST_F(FontCacheTest, WrittenAnswersAreReadBackAndNothingElseIsLeftBeside) {
+  EXPECT_EQ(path_, (home_ / "cache" / "veldrin" / "font-files").string());
+  EXPECT_TRUE(ReadFontCache(path_).empty()) << "no file yet";
+  WriteFontCache(path_, Answers());
+  const FontAnswers read = ReadFontCache(path_);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read.at({"Arial", false}).path, kRegular);
+  EXPECT_EQ(read.at({"Arial", true}).path, kBold);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(path_).parent_path())) ++entries;
+  EXPECT_EQ(entries, 1) << "the temporary file was renamed into place";
+}
+
+TEST_F(FontCacheTest, AChangeToWhatFontconfigReadsDropsEveryAnswer) {
+  const struct {
+    const char* what;
+    fs::path created;
+  } changes[] = {
+      {"the user's configuration", home_ / "config" / "fontconfig" / "fonts.conf"},
+      {"a file in the user's conf.d", home_ / "config" / "fontconfig" / "conf.d" / "99-mine.conf"},
+      {"the user's fontconfig cache", home_ / "cache" / "fontconfig" / "cache-8"},
+      {"the user's font folder", home_ / "data" / "fonts" / "New.ttf"},
+      {"the old-style configuration", home_ / ".fonts.conf"},
+  };
+  for (const auto& change : changes) {
+    WriteFontCache(path_, Answers());
+    ASSERT_EQ(ReadFontCache(path_).size(), 2u) << change.what;
+    fs::create_directories(change.created.parent_path());
+    std::ofstream(change.created) << "<fontconfig/>";
+    EXPECT_TRUE(ReadFontCache(path_).empty()) << change.what;
+  }
+}
+
+TEST_F(FontCacheTest, AFontFileThatChangedIsResolvedAgain) {
+  // A font in the user's folder, edited after the answer was written.
+  const fs::path font = home_ / "data" / "fonts" / "Mine.ttf";
+  fs::create_directories(font.parent_path());
+  fs::copy_file(kRegular, font);
+  WriteFontCache(path_, {{{"Mine", false}, FontFile{font.string(), 0, false}}});
+  ASSERT_EQ(ReadFontCache(path_).size(), 1u);
+  std::ofstream(font, std::ios::app) << "more";
+  EXPECT_TRUE(ReadFontCache(path_).empty());
+}
+
+TEST_F(FontCacheTest, DamagedOrHostileContentsAreNotBelieved) {
+  WriteFontCache(path_, Answers());
+  const std::string good = Contents();
+  const std::string stamps = good.substr(0, good.find("font\t"));
+  const auto answer = [](const std::string& path, const std::string& rest = "0\t0\t0") {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return "font\tArial\t" + rest + "\t" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec) + ":" + std::to_string(info.st_size) + "\t" + path + "\n";
+  };
+  const struct {
+    const char* what;
+    std::string contents;
+  } hostile[] = {
+      {"empty", ""},
+      {"garbage", "\x7f" "ELF\x02\x01\x01 garbage\n"},
+      {"cut off in its last line", good.substr(0, good.size() - 5)},
+      {"another header", "veldrin font files 2\n" + good.substr(good.find('\n') + 1)},
+      {"a file outside the font folders", stamps + answer("/etc/passwd")},
+      {"a way out of a font folder", stamps + answer("/usr/share/fonts/../../../etc/passwd")},
+      {"a relative path", stamps + "font\tArial\t0\t0\t0\t1.0:1\tusr/share/fonts/a.ttf\n"},
+      {"a folder in a font folder", stamps + answer("/usr/share/fonts/truetype")},
+      {"a stale stamp", stamps + "font\tArial\t0\t0\t0\t1.0:1\t" + kRegular + "\n"},
+      {"an index that is no number", stamps + answer(kRegular, "0\t0\tx")},
+      {"a flag that is no flag", stamps + answer(kRegular, "2\t0\t0")},
+      {"too few fields", stamps + "font\tArial\t0\n"},
+      {"too large", good + std::string(70000, '#') + "\n"},
+  };
+  for (const auto& entry : hostile) {
+    Store(entry.contents);
+    EXPECT_EQ(ReadFontCache(path_).count({"Arial", false}), 0u) << entry.what;
+  }
+  // The good answers are believed again once the file is whole.
+  Store(good);
+  EXPECT_EQ(ReadFontCache(path_).size(), 2u);
+}
+
+TEST_F(FontCacheTest, ALinkInPlaceOfTheFileIsNotFollowed) {
+  WriteFontCache(path_, Answers());
+  const std::string elsewhere = (home_ / "elsewhere").string();
+  fs::rename(path_, elsewhere);
+  fs::create_symlink(elsewhere, path_);
+  EXPECT_TRUE(ReadFontCache(path_).empty());
+}
+
+TEST_F(FontCacheTest, AnswersOutsideTheFontFoldersAreNotWritten) {
+  WriteFontCache(path_, {{{"Odd", false}, FontFile{"/etc/passwd", 0, false}},
+                         {{"Arial", false}, FontFile{kRegular, 0, false}}});
+  EXPECT_EQ(Contents().find("/etc/passwd"), std::string::npos);
+  EXPECT_EQ(ReadFontCache(path_).size(), 1u);
+}
+
+TEST_F(FontCacheTest, AConfigurationOfTheCallersOwnIsNotCached) {
+  ScopedEnvironment own("FONTCONFIG_FILE", "/etc/fonts/fonts.conf");
+  EXPECT_EQ(FontCachePath(), "");
+}
+
+}  // namespace
+}  // namespace cwrun::testing
