@@ -57,6 +57,9 @@ cwrun::Status ApplyWindowSystem(Options& options, std::string_view value) {
   if (value != "x11" && value != "wayland")
     return cwrun::Failure("--window-system " + Quote(value) + " is neither x11 nor wayland");
   options.windowSystem = std::string(value);
+  return cwrun::Success();
+}
+
 cwrun::Status ApplyTimeout(Options& options, std::string_view value) {
   const bool digits = !value.empty() && value.size() <= 7 &&
                       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -9,8 +9,8 @@
 #include <future>
 #include <string>
 
-#include "cwrun.h"
-#include "include/veldrin.h"
+#include "veldrin/cwrun.h"
+#include "veldrin/veldrin.h"
 #include "tests/drivers/wayland/sway_session.h"
 #include "tests/support/scoped_environment.h"
 
