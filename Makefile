@@ -6,7 +6,8 @@ PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev 
            libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev \
            libpng-dev dpkg-dev xz-utils xvfb xdotool x11-utils x11-xserver-utils xclip clang-14 libclang-rt-14-dev \
            libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev libdbus-1-dev at-spi2-core dbus dbus-x11 python3-pyatspi \
-           orca speech-dispatcher speech-dispatcher-espeak-ng openbox hyperfine
+           orca speech-dispatcher speech-dispatcher-espeak-ng openbox \
+           libwayland-dev wayland-protocols sway grim python3 adwaita-icon-theme hyperfine
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build check test run bench fuzz clean
@@ -45,6 +46,7 @@ run: build
 
 bench: build
 	./bench/run.sh $(BUILD)
+	./bench/first-frame-wayland $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-fuzz

@@ -12,6 +12,10 @@ install(TARGETS cwx11 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 if(TARGET cwaccess)
   install(TARGETS cwaccess LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 endif()
+# The Wayland screen, beside the runtime that loads it.
+if(TARGET cwwayland)
+  install(TARGETS cwwayland LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+endif()
 # In a folder of their own, where no other package's cwrun.h can meet them;
 # both the folder and its parent are on the include path that pkg-config and
 # the CMake package give, so <veldrin.h> works as <veldrin/veldrin.h> does.

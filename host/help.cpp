@@ -54,8 +54,15 @@ Options:
   --scale N          pixel scale of dialog units, 1..8 (default: from the
                      desktop: $GDK_SCALE, else $QT_SCALE_FACTOR, else the
                      X resource Xft.dpi, else the display's resolution;
-                     96 dpi is scale 1). A scale at which the window would
-                     not fit the screen is lowered to the largest that fits
+                     96 dpi is scale 1; on Wayland the window then follows
+                     the scale of the output it is on). A scale at which the
+                     window would not fit the screen is lowered to the
+                     largest that fits
+  --window-system x11|wayland
+                     the window system to show the dialog on (default:
+                     Wayland where $WAYLAND_DISPLAY or a wayland-0 socket
+                     in $XDG_RUNTIME_DIR names a compositor, else X11 on
+                     $DISPLAY); the same as $VELDRIN_WINDOW_SYSTEM
   --timeout SECONDS  close the dialog by itself after SECONDS (1..1209600)
                      and exit with status 5, printing nothing
   --help             this text

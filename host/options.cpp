@@ -53,6 +53,13 @@ cwrun::Status ApplyScale(Options& options, std::string_view value) {
   return cwrun::Success();
 }
 
+cwrun::Status ApplyWindowSystem(Options& options, std::string_view value) {
+  if (value != "x11" && value != "wayland")
+    return cwrun::Failure("--window-system " + Quote(value) + " is neither x11 nor wayland");
+  options.windowSystem = std::string(value);
+  return cwrun::Success();
+}
+
 cwrun::Status ApplyTimeout(Options& options, std::string_view value) {
   const bool digits = !value.empty() && value.size() <= 7 &&
                       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -76,6 +83,7 @@ constexpr std::array kOptionTable{
     OptionRule{"--format", Takes::NonEmptyValue, kForBoth, StoreText<&Options::format>},
     OptionRule{"--snapshot", Takes::NonEmptyValue, kForBoth, StoreText<&Options::snapshot>},
     OptionRule{"--scale", Takes::Value, kForBoth, ApplyScale},
+    OptionRule{"--window-system", Takes::Value, kForBoth, ApplyWindowSystem},
     OptionRule{"--timeout", Takes::Value, kForBoth, ApplyTimeout},
 };
 

@@ -28,6 +28,7 @@ struct Options {
   std::optional<std::string> format;          // nullopt: YYYY-MM-DD
   std::optional<std::string> snapshot;
   std::optional<int> scale;
+  std::optional<std::string> windowSystem;   // "x11" or "wayland": forces that window system
   std::optional<int> timeoutSeconds;          // the dialog closes by itself after them
 
   bool operator==(const Options&) const = default;

@@ -16,6 +16,7 @@
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/base/code_page.h"
+#include "runtime/drivers/screen/window_system_choice.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
 #include "runtime/render/render.h"
@@ -99,6 +100,8 @@ int RunDialog(PreparedRun& run, Streams streams) {
     scriptDriver.emplace(std::move(*run.script), streams.out);
     driver = scriptDriver->AsDriver();
   } else {
+    // The runtime reads the choice where every host can set it.
+    if (options.windowSystem) setenv(cwrun::kWindowSystemVariable, options.windowSystem->c_str(), 1);
     auto screen = OpenScreen();
     if (!screen) return Refuse(streams.err, screen.Reason());
     driver = screen.Value();

@@ -21,7 +21,8 @@ constexpr const char* kUseEvents = "; use --events SCRIPT to run the dialog with
 cwrun::Result<cwrun::Driver*> OpenScreen() {
   const std::string x11 = Named("DISPLAY");
   const std::string wayland = Named("WAYLAND_DISPLAY");
-  if (x11.empty() && wayland.empty()) {
+  // A compositor's socket in XDG_RUNTIME_DIR names one too.
+  if (x11.empty() && wayland.empty() && !cwrun::DisplayNamed()) {
     return cwrun::Failure(std::string("no display: DISPLAY and WAYLAND_DISPLAY are unset") + kUseEvents);
   }
   auto driver = cwrun::OpenScreenDriver();

@@ -43,6 +43,11 @@ TEST(ParseOptions, GoodCommandLinesGiveTheRecord) {
       {{"calendar", "--snapshot", "out.png", "--scale", "2"},
        CalendarWith([](Options& o) { o.snapshot = "out.png"; o.scale = 2; })},
       {{"calendar", "--scale=8"}, CalendarWith([](Options& o) { o.scale = 8; })},
+      {{"calendar", "--window-system", "wayland"}, CalendarWith([](Options& o) { o.windowSystem = "wayland"; })},
+      {{"calendar1", "--window-system=x11"}, CalendarWith([](Options& o) {
+         o.command = Command::Calendar1;
+         o.windowSystem = "x11";
+       })},
       {{"calendar", "--date", "today"}, Options{}},
       {{"calendar", "--timeout", "1"}, CalendarWith([](Options& o) { o.timeoutSeconds = 1; })},
       {{"calendar", "--timeout=1209600"}, CalendarWith([](Options& o) { o.timeoutSeconds = 1209600; })},
@@ -101,6 +106,8 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
       {{"calendar", "--snapshot", ""}, "--snapshot needs a non-empty value"},
       {{"calendar1", "--ini="}, "--ini needs a non-empty value"},
       {{"calendar", "--scale", "0"}, "--scale '0' is not a whole number from 1 to 8"},
+      {{"calendar", "--window-system", "Wayland"}, "--window-system 'Wayland' is neither x11 nor wayland"},
+      {{"calendar", "--window-system="}, "--window-system '' is neither x11 nor wayland"},
       {{"calendar", "--scale", "9"}, "--scale '9' is not a whole number from 1 to 8"},
       {{"calendar", "--scale", "1.5"}, "--scale '1.5' is not a whole number from 1 to 8"},
       {{"calendar", "--scale", "-1"}, "--scale '-1' is not a whole number from 1 to 8"},

@@ -39,7 +39,8 @@ Result<const WindowSystemModule*> LoadWindowSystem(const WindowSystemChoice& cho
 // was found once is asked again on a later call, which may connect anew.
 Result<LoadedSystem> Connect() {
   static const WindowSystemModule* connected = nullptr;
-  auto choices = ChooseWindowSystems(ReadWindowSystemEnvironment());
+  const WindowSystemEnvironment environment = ReadWindowSystemEnvironment();
+  auto choices = ChooseWindowSystems(environment);
   if (!choices) return Error{choices.Reason()};
   std::string tried;
   for (const WindowSystemChoice& choice : choices.Value()) {
@@ -54,6 +55,8 @@ Result<LoadedSystem> Connect() {
     if (!module) reason = module.Reason();
     tried += (tried.empty() ? "" : "; ") + reason;
   }
+  // A Wayland compositor that did not answer, and no X11 to fall back on.
+  if (environment.forced.empty() && environment.x11Display.empty()) tried += " and no X display (DISPLAY is unset)";
   return Failure(tried);
 }
 

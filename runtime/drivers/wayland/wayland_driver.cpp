@@ -1,0 +1,357 @@
+#include "runtime/drivers/wayland/wayland_driver.h"
+
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "runtime/accessibility/accessibility.h"
+#include "runtime/drivers/screen/cancel_wake.h"
+#include "runtime/drivers/screen/click_count.h"
+#include "runtime/drivers/screen/first_frame.h"
+#include "runtime/drivers/screen/frame_presenter.h"
+#include "runtime/drivers/screen/held_arrow.h"
+#include "runtime/drivers/screen/key_input.h"
+#include "runtime/drivers/screen/scale_fit.h"
+#include "runtime/drivers/wayland/connection.h"
+#include "runtime/drivers/wayland/keyboard.h"
+#include "runtime/drivers/wayland/pointer.h"
+#include "runtime/drivers/wayland/title_bar.h"
+#include "runtime/drivers/wayland/toplevel.h"
+#include "runtime/render/render.h"
+#include "runtime/windows/dialog_call.h"
+#include "runtime/windows/input.h"
+
+namespace cwrun {
+namespace {
+
+using wayland::Connection;
+using wayland::SeatEvent;
+using wayland::SeatEventKind;
+
+struct Screen {
+  Driver driver;
+  std::unique_ptr<Connection> connection;
+  wayland::SeatEvents events;
+  std::unique_ptr<wayland::Keyboard> keyboard;
+  std::unique_ptr<wayland::Pointer> pointer;
+  std::unique_ptr<wayland::Toplevel> toplevel;
+  Window* shown = nullptr;  // the window the toplevel shows
+  ShownFrame frame;
+  std::string shownTitle;  // code page 1252, as the toplevel was last given it
+  bool frameWaiting = false;  // drawn, but not yet handed to the compositor
+  // The render scale this driver advised or set: while the renderer draws at
+  // it, the window follows the scale of the outputs it is on. 0: never advised.
+  double followedScale = 0;
+  HeldArrow held;
+  ClickCounter clicks;
+  bool closeBoxPressed = false;  // in the title bar drawn here
+  std::string failure;  // set once the window cannot be served
+};
+
+Screen& TheScreen();
+
+void Fail(Screen& screen, const std::string& why) {
+  if (screen.failure.empty()) screen.failure = why;
+}
+
+std::string LostText(const Connection& connection) {
+  const int error = wl_display_get_error(connection.display);
+  const std::string where = "the Wayland compositor at " + connection.displayName;
+  if (error == EPROTO) return where + " ended the connection over a protocol error";
+  if (error == EPIPE || error == ECONNRESET || error == 0) return where + " closed the connection";
+  return where + " closed the connection: " + std::strerror(error);
+}
+
+void SeatChanged(void* self, uint32_t capabilities) {
+  Screen& screen = *static_cast<Screen*>(self);
+  Connection& c = *screen.connection;
+  const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+  if (keyboard && !screen.keyboard) screen.keyboard = std::make_unique<wayland::Keyboard>(c.seat, screen.events);
+  if (!keyboard) screen.keyboard.reset();
+  if (pointer && !screen.pointer)
+    screen.pointer = std::make_unique<wayland::Pointer>(c.seat, c.seatVersion, c.compositor, c.shm, screen.events);
+  if (!pointer) screen.pointer.reset();
+}
+
+void OutputsChanged(void* self) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.toplevel) screen.toplevel->OutputsChanged();
+}
+
+void Forget(Screen& screen) {
+  if (screen.shown) AccessibilityWindowClosed(*screen.shown);
+  screen.toplevel.reset();
+  if (screen.connection) wl_display_flush(screen.connection->display);
+  screen.shown = nullptr;
+  screen.frame = {};
+  screen.frameWaiting = false;
+  screen.held = {};
+  screen.clicks = {};
+  screen.closeBoxPressed = false;
+  screen.events.clear();
+}
+
+void Disconnect(Screen& screen) {
+  screen.keyboard.reset();
+  screen.pointer.reset();
+  wayland::Disconnect(screen.connection);
+}
+
+bool Connected(Screen& screen, std::string* reason) {
+  if (screen.connection && wl_display_get_error(screen.connection->display) == 0) return true;
+  Forget(screen);
+  Disconnect(screen);
+  screen.connection = wayland::Connect(reason);
+  if (!screen.connection) return false;
+  screen.connection->listener = &screen;
+  screen.connection->outputsChanged = OutputsChanged;
+  screen.connection->seatChanged = SeatChanged;
+  SeatChanged(&screen, screen.connection->seatCapabilities);
+  return true;
+}
+
+void Attach(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.shown == &window && screen.toplevel) return;
+  Forget(screen);
+  screen.failure.clear();
+  std::string reason;
+  if (!Connected(screen, &reason)) {
+    Fail(screen, reason);
+    return;
+  }
+  // The window is drawn for the output of the largest scale, so it fits there;
+  // the compositor places it: a Wayland client cannot.
+  if (const wayland::Output* output = wayland::SharpestOutput(*screen.connection))
+    FitRenderScale(window, {output->width, output->height});
+  screen.toplevel = std::make_unique<wayland::Toplevel>(*screen.connection, TitlesOf(window).utf8);
+  screen.shownTitle = window.title.value_or(std::string());
+  screen.shown = &window;
+  AccessibilityWindowOpened(window);
+}
+
+void Detach(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.shown == &window) Forget(screen);
+}
+
+int WholeScale(double scale) { return std::max(1, static_cast<int>(std::lround(scale))); }
+
+// Follows the scale of the outputs under the window, unless the render scale
+// was chosen by someone else (the command's --scale).
+void FollowOutputScale(Screen& screen) {
+  if (!screen.toplevel->TakeScaleChange()) return;
+  const int wanted = wayland::DrawingScale(screen.toplevel->Scale());
+  if (screen.pointer) screen.pointer->SetCursorScale(wanted);
+  if (screen.followedScale == 0 || RenderScale() != screen.followedScale || wanted == screen.followedScale) return;
+  SetRenderScale(wanted);
+  screen.followedScale = wanted;
+  screen.frame.drawn = false;  // drawn again at the new scale
+}
+
+void Present(Screen& screen, Window& window) {
+  if (!screen.toplevel->Configured()) return;
+  FollowOutputScale(screen);
+  if (RefreshFrame(screen.frame, window)) {
+    // The procedure may title the window after it opened, before its first frame.
+    if (screen.frame.title != screen.shownTitle) {
+      screen.toplevel->SetTitle(TitlesOf(window).utf8);
+      screen.shownTitle = screen.frame.title;
+    }
+    screen.frameWaiting = true;
+  }
+  if (!screen.frameWaiting) return;
+  const int scale = WholeScale(RenderScale());
+  const PixelBuffer* pixels = &screen.frame.pixels;
+  PixelBuffer withBar;
+  if (!screen.toplevel->ServerDecorated()) {
+    withBar = wayland::WithTitleBar(screen.frame.pixels, screen.frame.title, scale);
+    pixels = &withBar;
+  }
+  // Without a free buffer the frame waits for the compositor to release one.
+  if (screen.toplevel->Present(*pixels, scale)) screen.frameWaiting = false;
+}
+
+// Where the dialog's pixels begin below a title bar drawn here.
+int ContentTop(const Screen& screen) {
+  return screen.toplevel->ServerDecorated() ? 0 : wayland::kTitleBarHeight * WholeScale(RenderScale());
+}
+
+// Window pixels, and dialog units, of a point in the surface's logical pixels.
+double PixelsOf(const Screen& screen, double logical) { return logical * screen.toplevel->PixelsPerLogical(); }
+double UnitsX(const Screen& screen, double logical) { return PixelsOf(screen, logical) / screen.frame.units.x; }
+double UnitsY(const Screen& screen, double logical) {
+  return (PixelsOf(screen, logical) - ContentTop(screen)) / screen.frame.units.y;
+}
+
+wayland::BarPart BarPartAt(const Screen& screen, const SeatEvent& event) {
+  if (screen.toplevel->ServerDecorated()) return wayland::BarPart::Content;
+  return wayland::BarPartAt(screen.frame.pixels.width, WholeScale(RenderScale()), PixelsOf(screen, event.x),
+                            PixelsOf(screen, event.y));
+}
+
+// A press in the title bar drawn here: the close box, or a move.
+bool TakeBarPress(Screen& screen, const SeatEvent& event) {
+  switch (BarPartAt(screen, event)) {
+    case wayland::BarPart::CloseBox:
+      screen.closeBoxPressed = true;
+      return true;
+    case wayland::BarPart::Bar:
+      screen.toplevel->Move(screen.connection->seat, event.serial);
+      return true;
+    case wayland::BarPart::Content:
+      return false;
+  }
+  return false;
+}
+
+// True when the event was handed over as input.
+bool TakeSeatEvent(Screen& screen, Window& window, const SeatEvent& event) {
+  switch (event.kind) {
+    case SeatEventKind::Key:
+      return HandleKey(window, {event.pressed, event.keysym, event.keycode, event.modifiers, event.text, event.timeMs});
+    case SeatEventKind::ButtonDown: {
+      if (TakeBarPress(screen, event)) return false;
+      const double x = UnitsX(screen, event.x), y = UnitsY(screen, event.y);
+      const int count = CountClick(screen.clicks, event.timeMs, static_cast<int>(PixelsOf(screen, event.x)),
+                                   static_cast<int>(PixelsOf(screen, event.y)));
+      screen.held = PressArrow(window, x, y, MonotonicMs());
+      InputMouseDown(window, x, y, count);
+      return true;
+    }
+    case SeatEventKind::ButtonUp:
+      if (std::exchange(screen.closeBoxPressed, false)) {
+        if (BarPartAt(screen, event) != wayland::BarPart::CloseBox) return false;
+        InputCloseRequest(window);
+        return true;
+      }
+      screen.held = {};
+      InputMouseUp(window, UnitsX(screen, event.x), UnitsY(screen, event.y));
+      return true;
+    case SeatEventKind::Wheel:
+      InputWheel(window, UnitsX(screen, event.x), UnitsY(screen, event.y), event.notches);
+      return true;
+    case SeatEventKind::KeyboardLeft:
+      screen.held = {};
+      return false;
+    case SeatEventKind::PointerLeft:
+      return false;
+  }
+  return false;
+}
+
+// The queued events until one is handed over as input.
+bool TakeSeatEvents(Screen& screen, Window& window) {
+  // Input before the first frame belongs to no window the user has seen.
+  if (!screen.frame.drawn) return false;
+  while (!screen.events.empty()) {
+    const SeatEvent event = std::move(screen.events.front());
+    screen.events.pop_front();
+    if (TakeSeatEvent(screen, window, event)) return true;
+  }
+  return false;
+}
+
+bool HeldArrowStepped(Screen& screen, Window& window) {
+  if (!screen.pointer) return false;
+  return RepeatHeldArrow(screen.held, window, UnitsX(screen, screen.pointer->X()), UnitsY(screen, screen.pointer->Y()),
+                         MonotonicMs());
+}
+
+int Sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+
+int WaitTimeout(const Screen& screen, bool accessible) {
+  int timeout = MsUntilRepeat(screen.held, MonotonicMs());
+  if (screen.keyboard) timeout = Sooner(timeout, screen.keyboard->MsUntilRepeat());
+  if (accessible) timeout = Sooner(timeout, AccessibilityWakeMs());
+  return timeout;
+}
+
+// Reads what the compositor sent, waiting up to the timeout for it or for a
+// cancel request; false once the connection is gone.
+bool Dispatch(Screen& screen, int timeoutMs) {
+  wl_display* display = screen.connection->display;
+  while (wl_display_prepare_read(display) != 0)
+    if (wl_display_dispatch_pending(display) < 0) return false;
+  // Something dispatched just now is taken before any wait.
+  if (!screen.events.empty()) timeoutMs = 0;
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display);
+    return false;
+  }
+  pollfd ready[2] = {{wl_display_get_fd(display), POLLIN, 0}, {ScreenCancelDescriptor(), POLLIN, 0}};
+  const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
+  const int polled = ::poll(ready, count, timeoutMs);
+  if (count == 2 && (ready[1].revents & POLLIN)) DrainScreenCancel();
+  if (polled > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    if (wl_display_read_events(display) < 0) return false;
+  } else {
+    wl_display_cancel_read(display);
+  }
+  return wl_display_dispatch_pending(display) >= 0;
+}
+
+WaitResult Wait(void* self, Window& window) {
+  Screen& screen = *static_cast<Screen*>(self);
+  if (screen.failure.empty() && (screen.shown != &window || !screen.toplevel)) Attach(self, window);
+  const bool accessible = screen.failure.empty() && AccessibilityActive();
+  if (accessible) AccessibilityAnnounce(window);
+  while (screen.failure.empty()) {
+    if (ScreenCancelled()) {
+      InputCloseDown(window);
+      return WaitResult::Input;
+    }
+    Present(screen, window);
+    if (screen.toplevel->FirstFrameShown()) ReportFirstFrame();
+    if (screen.toplevel->TakeCloseRequest()) {
+      InputCloseRequest(window);
+      return WaitResult::Input;
+    }
+    if (TakeSeatEvents(screen, window)) return WaitResult::Input;
+    if (screen.keyboard) screen.keyboard->Repeat();
+    if (TakeSeatEvents(screen, window)) return WaitResult::Input;
+    // A screen reader's requests come over the bus, which this wait serves.
+    if (accessible && AccessibilityServe()) return WaitResult::Input;
+    if (HeldArrowStepped(screen, window)) return WaitResult::Input;
+    if (!Dispatch(screen, WaitTimeout(screen, accessible))) Fail(screen, LostText(*screen.connection));
+  }
+  SetCallError(screen.failure);
+  Forget(screen);
+  if (screen.connection && wl_display_get_error(screen.connection->display) != 0) Disconnect(screen);
+  return WaitResult::Failed;
+}
+
+Screen& TheScreen() {
+  static Screen* screen = [] {
+    auto* made = new Screen;
+    made->driver = Driver{made, Attach, Detach, Wait};
+    return made;
+  }();
+  return *screen;
+}
+
+}  // namespace
+
+Driver* OpenWaylandDriver(std::string* reason) {
+  Screen& screen = TheScreen();
+  if (!Connected(screen, reason)) return nullptr;
+  screen.failure.clear();
+  return &screen.driver;
+}
+
+double WaylandDisplayScale() {
+  Screen& screen = TheScreen();
+  std::string reason;
+  if (!Connected(screen, &reason)) return 1.0;
+  screen.followedScale = wayland::LargestOutputScale(*screen.connection);
+  return screen.followedScale;
+}
+
+}  // namespace cwrun

@@ -1,0 +1,251 @@
+// The veldrin command's native window under a private headless sway with no
+// X server, driven with real keyboard and pointer input through the compositor.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "runtime/render/render.h"
+#include "tests/drivers/wayland/sway_session.h"
+#include "tests/support/png_file.h"
+
+namespace wayland_test {
+namespace {
+
+const cwrun::Font kCalendarFont{"Arial", 9, -1, 700};
+const cwrun::Font kRegionalFont{"Times New Roman", 8, -1, 400};
+
+// Centre of a day cell of either dialog's grid, in dialog units.
+std::pair<double, double> CellCentre(int cell, const int* rowY) {
+  const int column = (cell - 1) % 7, row = (cell - 1) / 7;
+  return {3 + 12 * column + 4.0, rowY[row] + 4.0};
+}
+constexpr int kCalendarRows[] = {19, 29, 39, 49, 59, 69};
+
+// A window-relative pixel of a point in dialog units, at scale 1.
+std::pair<int, int> PixelOf(const cwrun::Font& windowFont, double x, double y) {
+  cwrun::Window window;
+  window.font = windowFont;
+  const cwrun::DialogUnits units = cwrun::DialogUnitsOf(window);
+  return {static_cast<int>(std::lround(x * units.x)), static_cast<int>(std::lround(y * units.y))};
+}
+
+bool Installed(std::string& missing) {
+  for (const char* program : {"sway", "swaymsg", "grim", "python3"}) {
+    if (ProgramInstalled(program)) continue;
+    missing = program;
+    return false;
+  }
+  return true;
+}
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("veldrin-wl-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
+// The screenshot shows the snapshot's pixels; both files go once they agree.
+void ExpectSameImage(const std::string& screenshot, const std::string& snapshot) {
+  const cwrun::PixelBuffer shown = screen_test::ReadPng(screenshot), drawn = screen_test::ReadPng(snapshot);
+  ASSERT_GT(drawn.width, 0) << "no snapshot";
+  EXPECT_EQ(shown.width, drawn.width);
+  EXPECT_EQ(shown.height, drawn.height);
+  EXPECT_TRUE(shown.pixels == drawn.pixels) << "compare " << screenshot << " with " << snapshot;
+  if (::testing::Test::HasFailure()) return;
+  std::filesystem::remove(snapshot);
+  std::filesystem::remove(screenshot);
+}
+
+class WaylandWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    if (!Installed(missing)) GTEST_SKIP() << missing << " is not installed";
+    std::string why;
+    ASSERT_TRUE(session_.Start(why)) << why;
+    // The seat has a keyboard and a pointer from before the dialog starts.
+    input_ = std::make_unique<Client>(session_, std::vector<std::string>{VELDRIN_WAYLAND_INPUT_TOOL, "1024", "768"});
+    ASSERT_EQ(input_->ReadLine(), "ready");
+    // The compositor draws the cursor into its screenshots: it waits in a corner.
+    Input("move 1023 767");
+  }
+  void TearDown() override {
+    if (input_) input_->Finish(2000);
+  }
+
+  std::unique_ptr<Client> Start(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
+    arguments.push_back("--report");
+    return std::make_unique<Client>(session_, arguments);
+  }
+  void Input(const std::string& command) { ASSERT_EQ(input_->Ask(command), "ok") << command; }
+  void MoveTo(const View& view, std::pair<int, int> pixel) {
+    Input("move " + std::to_string(view.x + pixel.first) + " " + std::to_string(view.y + pixel.second));
+  }
+  // Waits until the compositor has drawn the window's frame.
+  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+  SwaySession session_;
+  std::unique_ptr<Client> input_;
+};
+
+TEST_F(WaylandWindow, BothDialogsOpenNativelyWithTheirUtf8TitlesAndAppId) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string title;
+  };
+  const Case cases[] = {
+      {{"calendar", "--date", "2026-12-22", "--title", "Fälligkeit – Frist"}, "Fälligkeit – Frist"},
+      {{"calendar", "--date", "2026-12-22"}, "Calendar"},
+      {{"calendar1", "--date", "2026-12-22"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.title);
+    auto command = Start(c.arguments);
+    const auto view = ViewOf(session_, command->Pid());
+    ASSERT_TRUE(view) << "no window: " << command->Finish(0) << command->Errors();
+    EXPECT_EQ(view->appId, "veldrin");
+    EXPECT_EQ(view->title, c.title);
+    EXPECT_EQ(view->border, "normal") << "the compositor draws the title bar";
+    Input("keys Escape");
+    EXPECT_EQ(command->Finish(), 1) << command->Errors();
+    EXPECT_EQ(command->Output(), "result=0\ndate=\n");
+  }
+}
+
+TEST_F(WaylandWindow, TheWindowShowsWhatItsSnapshotShows) {
+  for (const char* dialog : {"calendar", "calendar1"}) {
+    SCOPED_TRACE(dialog);
+    const std::string snapshot = TempPath("snapshot.png"), screenshot = TempPath("screenshot.png");
+    auto command = Start({dialog, "--date", "2026-12-22", "--scale", "1", "--snapshot", snapshot});
+    const auto view = ViewOf(session_, command->Pid());
+    ASSERT_TRUE(view) << command->Errors();
+    Settle();
+    ASSERT_TRUE(session_.Screenshot(view->x, view->y, view->width, view->height, screenshot));
+    Input("keys Escape");
+    EXPECT_EQ(command->Finish(), 1) << command->Errors();
+    ExpectSameImage(screenshot, snapshot);
+  }
+}
+
+TEST_F(WaylandWindow, KeysAndThePointerChoose) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> input;  // the input tool's commands; "@x,y" moves to a day cell first
+    int status;
+    const char* output;
+  };
+  const auto cell = [](int number) {
+    const auto [x, y] = CellCentre(number, kCalendarRows);
+    const auto pixel = PixelOf(kCalendarFont, x, y);
+    return "@" + std::to_string(pixel.first) + "," + std::to_string(pixel.second);
+  };
+  const auto yearDown = PixelOf(kCalendarFont, 91 + 29 - 2, 13 + 13 * 3 / 4.0);
+  const std::string yearField = "@" + std::to_string(yearDown.first - 20) + "," + std::to_string(yearDown.second);
+  const Case cases[] = {
+      {"arrows and Enter", {"keys Right Right Left Return"}, 0, "date=2026-12-23\n"},
+      {"Shift+Tab moves the focus back to the grid", {"keys Tab Shift+Tab Right Return"}, 0, "date=2026-12-23\n"},
+      // December 2026 begins on a Tuesday, in cell 3: the 10th is in cell 12.
+      {"a double click on a day", {cell(12), "click 2"}, 0, "date=2026-12-10\n"},
+      {"a click, then Enter", {cell(12), "click 1", "keys Return"}, 0, "date=2026-12-10\n"},
+      {"the wheel over the year", {yearField, "wheel 1", "keys Return"}, 0, "date=2025-12-22\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto command = Start({"calendar", "--date", "2026-12-22", "--scale", "1"});
+    const auto view = ViewOf(session_, command->Pid());
+    ASSERT_TRUE(view) << command->Errors();
+    Settle();
+    for (const std::string& step : c.input) {
+      if (step[0] == '@') {
+        const auto comma = step.find(',');
+        MoveTo(*view, {std::stoi(step.substr(1, comma - 1)), std::stoi(step.substr(comma + 1))});
+      } else {
+        Input(step);
+      }
+    }
+    EXPECT_EQ(command->Finish(), c.status) << command->Errors();
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+  }
+}
+
+// The compositor's repeat rate repeats a held key; the mouse repeats a held arrow.
+TEST_F(WaylandWindow, HeldKeysAndArrowsRepeat) {
+  {
+    auto command = Start({"calendar", "--date", "2026-12-01", "--scale", "1"});
+    ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
+    Settle();
+    Input("hold Right 1200");
+    Input("keys Return");
+    EXPECT_EQ(command->Finish(), 0) << command->Errors();
+    const std::string& output = command->Output();
+    const auto found = output.find("date=2026-12-");
+    ASSERT_NE(found, std::string::npos) << output;
+    EXPECT_GE(std::atoi(output.c_str() + found + 13), 5) << "a press and repeats: " << output;
+  }
+  {
+    auto command = Start({"calendar", "--date", "2026-12-22", "--scale", "1"});
+    const auto view = ViewOf(session_, command->Pid());
+    ASSERT_TRUE(view) << command->Errors();
+    Settle();
+    // The year field's lower arrow raises the year.
+    MoveTo(*view, PixelOf(kCalendarFont, 91 + 29 - 2, 13 + 13 * 3 / 4.0));
+    Input("button down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    Input("button up");
+    Input("keys Return");
+    EXPECT_EQ(command->Finish(), 0) << command->Errors();
+    const auto found = command->Output().find("date=");
+    ASSERT_NE(found, std::string::npos) << command->Output();
+    EXPECT_GE(std::atoi(command->Output().c_str() + found + 5), 2029) << command->Output();
+  }
+}
+
+TEST_F(WaylandWindow, TheCompositorsCloseChoosesNothing) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
+  ASSERT_TRUE(session_.Swaymsg("'[pid=" + std::to_string(command->Pid()) + "]' kill"));
+  EXPECT_EQ(command->Finish(), 1) << command->Errors();
+  EXPECT_EQ(command->Output(), "result=0\ndate=\n");
+}
+
+// The window follows its output to scale 2 and is drawn there as its snapshot
+// at scale 2, at the same size on the layout.
+TEST_F(WaylandWindow, TheWindowIsDrawnAgainAtTheOutputsNewScale) {
+  const std::string snapshot = TempPath("snapshot2.png"), screenshot = TempPath("screenshot2.png");
+  auto command = Start({"calendar", "--date", "2026-12-22", "--snapshot", snapshot});
+  const auto before = ViewOf(session_, command->Pid());
+  ASSERT_TRUE(before) << command->Errors();
+  const std::string match = "'[pid=" + std::to_string(command->Pid()) + "]' ";
+  // Where the smaller layout of scale 2 still holds the whole window.
+  ASSERT_TRUE(session_.Swaymsg(match + "move position 10 40"));
+  ASSERT_TRUE(session_.Swaymsg("output HEADLESS-1 scale 2"));
+  Settle();
+  const auto after = ViewOf(session_, command->Pid());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->width, before->width);
+  EXPECT_EQ(after->height, before->height);
+  ASSERT_TRUE(session_.Screenshot(after->x, after->y, after->width, after->height, screenshot));
+  Input("keys Escape");
+  EXPECT_EQ(command->Finish(), 1) << command->Errors();
+  EXPECT_EQ(screen_test::ReadPng(snapshot).width, 2 * before->width) << "the snapshot is drawn at the window's scale";
+  ExpectSameImage(screenshot, snapshot);
+}
+
+TEST_F(WaylandWindow, TheCompositorsEndIsALostDisplayThatTheCommandReports) {
+  auto command = Start({"calendar", "--date", "2026-12-22"});
+  ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
+  input_->Finish(2000);
+  input_.reset();
+  session_.Stop();
+  EXPECT_EQ(command->Finish(), 2);
+  EXPECT_EQ(command->Errors(), "veldrin: the Wayland compositor at " + session_.Socket() + " closed the connection\n");
+  EXPECT_EQ(command->Output(), "");
+}
+
+}  // namespace
+}  // namespace wayland_test
