@@ -23,6 +23,10 @@ soak_status=0
 echo "$soak_status" >"$out/soak.status"
 echo "bench: first frame ($runs runs each)..." >&2
 "$here/first-frame" "$build" --runs "$runs" --json "$out/first-frame.json" >/dev/null
+if command -v sway >/dev/null && [ -e "$build/lib/libcwwayland.so.1" ]; then
+  echo "bench: first frame under a headless sway ($runs runs each)..." >&2
+  "$here/first-frame-wayland" "$build" --runs "$runs" --json "$out/first-frame-wayland.json" >/dev/null
+fi
 
 python3 - "$out" <<'PY'
 import json, os, re, sys
@@ -54,18 +58,30 @@ for b in dialogs["benchmarks"]:
     else:
         row(label, unit(ns) + extra)
 
-for name, r in frame["programs"].items():
-    what = {"veldrin": "veldrin calendar", "zenity": "zenity --calendar", "yad": "yad --calendar",
-            "floor": "the floor (bench/floor_window.c)"}.get(name, name)
-    value = f"{r['first_frame_ms']:.1f} ms complete ({r['first_pixels_ms']:.1f} first pixels), {r['peak_rss_kib'] / 1024:.1f} MiB"
-    if r.get("self_report_ms") is not None:
-        value += f", own report {r['self_report_ms']:.1f} ms"
-    row(f"exec to frame, peak RSS: {what}", value)
-for g in frame["goals"]:
-    if g["goal"] is None:
-        row(f"ratio {g['name']}", f"{g['ratio']:.3f}")
-    else:
-        row(f"ratio {g['name']}", f"{g['ratio']:.3f}", f"<= {g['goal']:.3f}", "met" if g["ratio"] <= g["goal"] else "NOT met")
+def frame_rows(frame, where):
+    for name, r in frame["programs"].items():
+        what = {"veldrin": "veldrin calendar", "zenity": "zenity --calendar", "yad": "yad --calendar",
+                "floor": "the floor (bench/floor_window.c)"}.get(name, name)
+        value = f"{r['first_frame_ms']:.1f} ms complete"
+        if r.get("first_pixels_ms") is not None:
+            value += f" ({r['first_pixels_ms']:.1f} first pixels)"
+        elif r.get("mapped_ms") is not None:
+            value += f" ({r['mapped_ms']:.1f} mapped)"
+        value += f", {r['peak_rss_kib'] / 1024:.1f} MiB"
+        if r.get("self_report_ms") is not None:
+            value += f", own report {r['self_report_ms']:.1f} ms"
+        row(f"exec to frame, peak RSS{where}: {what}", value)
+    for g in frame["goals"]:
+        if g["goal"] is None:
+            row(f"ratio {g['name']}{where}", f"{g['ratio']:.3f}")
+        else:
+            row(f"ratio {g['name']}{where}", f"{g['ratio']:.3f}", f"<= {g['goal']:.3f}",
+                "met" if g["ratio"] <= g["goal"] else "NOT met")
+
+frame_rows(frame, "")
+wayland = os.path.join(out, "first-frame-wayland.json")
+if os.path.exists(wayland):
+    frame_rows(json.load(open(wayland)), " (Wayland)")
 
 m = re.search(r"\(([+-]\d+) KiB\); heap in use ([+-]\d+) bytes", soak)
 if m:

@@ -129,9 +129,6 @@ class CalendarWithOrca(OrcaTest):
         self.assertEqual(dialog.finish()[:2], (0, "2030-12-22\n"))
 
     def test_shift_tab_from_year_reaches_today(self):
-        help_text = subprocess.run([COMMAND, "--help"], stdout=subprocess.PIPE, text=True).stdout
-        if "Shift+Tab" not in help_text:
-            self.skipTest("Shift+Tab does not move backward in this build")
         dialog = self.open(["calendar", "--date", "2026-12-22"])
         self.assertIn("Today push button.", dialog.press("shift+Tab", "Today push button"))
         dialog.press("Escape")

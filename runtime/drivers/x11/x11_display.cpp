@@ -111,6 +111,10 @@ std::string gLost;  // how the last connection ended, when it broke
 
 }  // namespace
 
+X11Display::~X11Display() {
+  if (connection != nullptr) xcb_disconnect(connection);
+}
+
 X11Display* ConnectX11(std::string* reason) {
   if (gDisplay && !X11Lost(*gDisplay)) return gDisplay.get();
   ForgetLostX11();
@@ -119,7 +123,6 @@ X11Display* ConnectX11(std::string* reason) {
   int screenNumber = 0;
   display->connection = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(display->connection)) {
-    xcb_disconnect(display->connection);
     *reason = gLost.empty() ? "cannot open the display " + display->name
                             : gLost + ", and it cannot be opened again";
     return nullptr;
@@ -130,13 +133,9 @@ X11Display* ConnectX11(std::string* reason) {
   display->screen = screens.rem > 0 ? screens.data : nullptr;
   if (display->screen == nullptr || !DrawableFormat(setup, display->screen)) {
     *reason = "display " + display->name + " has no 24-bit true-colour screen";
-    xcb_disconnect(display->connection);
     return nullptr;
   }
-  if (!LearnServer(*display, reason)) {
-    xcb_disconnect(display->connection);
-    return nullptr;
-  }
+  if (!LearnServer(*display, reason)) return nullptr;
   gDisplay = std::move(display);
   gLost.clear();
   return gDisplay.get();
@@ -151,7 +150,6 @@ std::string LostText(const X11Display& display) {
 void ForgetLostX11() {
   if (!gDisplay || !X11Lost(*gDisplay)) return;
   gLost = LostText(*gDisplay);
-  xcb_disconnect(gDisplay->connection);
   gDisplay.reset();
 }
 

@@ -12,7 +12,12 @@
 namespace cwrun {
 
 struct X11Display {
-  xcb_connection_t* connection = nullptr;
+  X11Display() = default;
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+  ~X11Display();
+
+  xcb_connection_t* connection = nullptr;  // owned: closed with the record
   xcb_screen_t* screen = nullptr;
   std::string name;  // as DISPLAY gives it, for messages
   Atoms atoms;

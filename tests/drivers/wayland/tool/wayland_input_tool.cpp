@@ -242,6 +242,13 @@ int main(int argc, char** argv) {
   zwp_virtual_keyboard_v1_destroy(d.keyboard);
   zwlr_virtual_pointer_v1_destroy(d.pointer);
   wl_display_roundtrip(d.display);
+  xkb_state_unref(d.state);
+  xkb_keymap_unref(d.keymap);
+  xkb_context_unref(context);
+  zwp_virtual_keyboard_manager_v1_destroy(g.keyboards);
+  zwlr_virtual_pointer_manager_v1_destroy(g.pointers);
+  wl_seat_destroy(g.seat);
+  wl_registry_destroy(registry);
   wl_display_disconnect(d.display);
   return 0;
 }
