@@ -175,8 +175,11 @@ void Present(Screen& screen, Window& window) {
     withBar = wayland::WithTitleBar(screen.frame.pixels, screen.frame.title, scale);
     pixels = &withBar;
   }
+  // A frame drawn finer than the output shows pixel for pixel, larger, as on
+  // X11; one drawn coarser is enlarged by the compositor.
+  const int bufferScale = std::min(scale, wayland::DrawingScale(screen.toplevel->Scale()));
   // Without a free buffer the frame waits for the compositor to release one.
-  if (screen.toplevel->Present(*pixels, scale)) screen.frameWaiting = false;
+  if (screen.toplevel->Present(*pixels, bufferScale)) screen.frameWaiting = false;
 }
 
 // Where the dialog's pixels begin below a title bar drawn here.

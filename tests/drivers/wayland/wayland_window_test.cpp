@@ -236,6 +236,21 @@ TEST_F(WaylandWindow, TheWindowIsDrawnAgainAtTheOutputsNewScale) {
   ExpectSameImage(screenshot, snapshot);
 }
 
+// A scale chosen above the output's is shown pixel for pixel: a larger window,
+// as on X11, not the same window shrunk by the compositor.
+TEST_F(WaylandWindow, AScaleAboveTheOutputsGivesALargerSharpWindow) {
+  const std::string snapshot = TempPath("snapshot-large.png"), screenshot = TempPath("screenshot-large.png");
+  auto command = Start({"calendar1", "--date", "2026-12-22", "--scale", "2", "--snapshot", snapshot});
+  const auto view = ViewOf(session_, command->Pid());
+  ASSERT_TRUE(view) << command->Errors();
+  Settle();
+  ASSERT_TRUE(session_.Screenshot(view->x, view->y, view->width, view->height, screenshot));
+  Input("keys Escape");
+  EXPECT_EQ(command->Finish(), 1) << command->Errors();
+  EXPECT_EQ(screen_test::ReadPng(snapshot).width, view->width);
+  ExpectSameImage(screenshot, snapshot);
+}
+
 TEST_F(WaylandWindow, TheCompositorsEndIsALostDisplayThatTheCommandReports) {
   auto command = Start({"calendar", "--date", "2026-12-22"});
   ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
