@@ -15,42 +15,20 @@
 #include <thread>
 
 #include "runtime/render/render.h"
+#include "tests/drivers/screen/dialog_points.h"
+#include "tests/drivers/screen/shared_xvfb.h"
 #include "tests/drivers/screen/xvfb_session.h"
 
 namespace screen_test {
 namespace {
 
-class ScreenWindow : public ::testing::Test {
+class ScreenWindow : public SharedXvfbTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) return;
-    session_ = new XvfbSession;
-    if (!session_->Start(startFailure_)) {
-      delete session_;
-      session_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-  }
-  void SetUp() override {
-    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_NE(session_, nullptr) << startFailure_;
-  }
 
   std::unique_ptr<RunningCommand> Start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
     arguments.insert(arguments.end(), {"--scale", "1", "--report"});
     return std::make_unique<RunningCommand>(*session_, arguments);
-  }
-
-  // The window-relative pixel at the centre of a point given in dialog units.
-  static std::pair<int, int> PixelOf(const cwrun::Font& windowFont, double x, double y) {
-    cwrun::Window window;
-    window.font = windowFont;
-    const cwrun::DialogUnits units = cwrun::DialogUnitsOf(window);
-    return {static_cast<int>(std::lround(x * units.x)), static_cast<int>(std::lround(y * units.y))};
   }
 
   void Click(unsigned long window, std::pair<int, int> at, int count) {
@@ -60,23 +38,7 @@ class ScreenWindow : public ::testing::Test {
     ASSERT_TRUE(session_->Xdotool("click --repeat " + std::to_string(count) + " --delay 60 1"));
   }
 
-  static XvfbSession* session_;
-  static std::string startFailure_;
 };
-
-XvfbSession* ScreenWindow::session_ = nullptr;
-std::string ScreenWindow::startFailure_;
-
-const cwrun::Font kCalendarFont{"Arial", 9, -1, 700};
-const cwrun::Font kRegionalFont{"Times New Roman", 8, -1, 400};
-
-// Centre of a day cell of CALWINDOW or LABEL, in dialog units.
-std::pair<double, double> CellCentre(int cell, const int* rowY) {
-  const int column = (cell - 1) % 7, row = (cell - 1) / 7;
-  return {3 + 12 * column + 4.0, rowY[row] + 4.0};
-}
-constexpr int kCalendarRows[] = {19, 29, 39, 49, 59, 69};
-constexpr int kRegionalRows[] = {18, 29, 39, 50, 62, 73};
 
 TEST_F(ScreenWindow, KeysMoveTheSelectionAndEnterChooses) {
   auto command = Start({"calendar", "--date", "2026-12-22"});

@@ -8,30 +8,15 @@
 #include <memory>
 
 #include "tests/drivers/screen/x_client.h"
+#include "tests/drivers/screen/shared_xvfb.h"
 #include "tests/drivers/screen/xvfb_session.h"
 #include "tests/support/png_file.h"
 
 namespace screen_test {
 namespace {
 
-class WindowProperties : public ::testing::Test {
+class WindowProperties : public SharedXvfbTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) return;
-    session_ = new XvfbSession;
-    if (!session_->Start(startFailure_)) {
-      delete session_;
-      session_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-  }
-  void SetUp() override {
-    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_NE(session_, nullptr) << startFailure_;
-  }
 
   std::unique_ptr<RunningCommand> Start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
@@ -42,12 +27,7 @@ class WindowProperties : public ::testing::Test {
     return session_->Tool("xprop -id " + std::to_string(window) + " " + names).value_or("");
   }
 
-  static XvfbSession* session_;
-  static std::string startFailure_;
 };
-
-XvfbSession* WindowProperties::session_ = nullptr;
-std::string WindowProperties::startFailure_;
 
 TEST_F(WindowProperties, BothWindowsAreFixedSizeDialogsThatAskToBeClosed) {
   for (const char* dialog : {"calendar", "calendar1"}) {

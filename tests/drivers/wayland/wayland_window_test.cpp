@@ -11,29 +11,17 @@
 #include <thread>
 
 #include "runtime/render/render.h"
+#include "tests/drivers/screen/dialog_points.h"
 #include "tests/drivers/wayland/sway_session.h"
 #include "tests/support/png_file.h"
 
 namespace wayland_test {
 namespace {
 
-const cwrun::Font kCalendarFont{"Arial", 9, -1, 700};
-const cwrun::Font kRegionalFont{"Times New Roman", 8, -1, 400};
-
-// Centre of a day cell of either dialog's grid, in dialog units.
-std::pair<double, double> CellCentre(int cell, const int* rowY) {
-  const int column = (cell - 1) % 7, row = (cell - 1) / 7;
-  return {3 + 12 * column + 4.0, rowY[row] + 4.0};
-}
-constexpr int kCalendarRows[] = {19, 29, 39, 49, 59, 69};
-
-// A window-relative pixel of a point in dialog units, at scale 1.
-std::pair<int, int> PixelOf(const cwrun::Font& windowFont, double x, double y) {
-  cwrun::Window window;
-  window.font = windowFont;
-  const cwrun::DialogUnits units = cwrun::DialogUnitsOf(window);
-  return {static_cast<int>(std::lround(x * units.x)), static_cast<int>(std::lround(y * units.y))};
-}
+using screen_test::CellCentre;
+using screen_test::kCalendarFont;
+using screen_test::kCalendarRows;
+using screen_test::PixelOf;
 
 bool Installed(std::string& missing) {
   for (const char* program : {"sway", "swaymsg", "grim", "python3"}) {
