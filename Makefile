@@ -46,7 +46,6 @@ run: build
 
 bench: build
 	./bench/run.sh $(BUILD)
-	./bench/first-frame-wayland $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-fuzz
