@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "tests/drivers/screen/x_client.h"
 #include "tests/drivers/screen/shared_xvfb.h"
@@ -73,19 +75,21 @@ TEST_F(WindowProperties, APingIsAnswered) {
 
 // The window shows exactly the frame the renderer drew: the snapshot written
 // when it closes, at both scales and in both dialogs.
-TEST_F(WindowProperties, TheWindowShowsTheRenderedFrame) {
+// What the server shows in the window is the snapshot of the same state.
+void ExpectTheWindowShowsItsSnapshot(const XvfbSession& session) {
   for (const char* dialog : {"calendar", "calendar1"}) {
     for (const char* scale : {"1", "2"}) {
       SCOPED_TRACE(std::string(dialog) + " at scale " + scale);
       const std::filesystem::path snapshot = std::filesystem::temp_directory_path() /
                                              ("veldrin-shown-" + std::to_string(getpid()) + ".png");
       std::filesystem::remove(snapshot);
-      auto command = Start({dialog, "--date", "2026-12-22", "--scale", scale, "--snapshot", snapshot.string()});
-      const unsigned long window = FocusedWindow(*session_, "", command->Pid());
+      RunningCommand command(session, {VELDRIN_COMMAND_PATH, dialog, "--date", "2026-12-22", "--scale", scale,
+                                       "--snapshot", snapshot.string()});
+      const unsigned long window = FocusedWindow(session, "", command.Pid());
       ASSERT_NE(window, 0u);
-      const cwrun::PixelBuffer shown = WindowPixels(session_->Display(), window);
-      ASSERT_TRUE(session_->Xdotool("key Escape"));
-      EXPECT_EQ(command->Finish(), 1);
+      const cwrun::PixelBuffer shown = WindowPixels(session.Display(), window);
+      ASSERT_TRUE(session.Xdotool("key Escape"));
+      EXPECT_EQ(command.Finish(), 1);
       const cwrun::PixelBuffer drawn = ReadPng(snapshot.string());
       std::filesystem::remove(snapshot);
       ASSERT_GT(drawn.width, 0);
@@ -94,6 +98,21 @@ TEST_F(WindowProperties, TheWindowShowsTheRenderedFrame) {
       EXPECT_TRUE(shown.pixels == drawn.pixels) << "the window differs from the snapshot";
     }
   }
+}
+
+TEST_F(WindowProperties, TheWindowShowsTheRenderedFrame) { ExpectTheWindowShowsItsSnapshot(*session_); }
+
+// A server without shared memory is sent the frame in plain requests.
+TEST_F(WindowProperties, WithoutSharedMemoryTheWindowShowsTheRenderedFrame) {
+  XvfbSession plain;
+  std::string why;
+  XvfbScreen screen;
+  screen.sharedMemory = false;
+  ASSERT_TRUE(plain.Start(why, screen)) << why;
+  const std::optional<std::string> extensions = plain.Tool("xdpyinfo -queryExtensions");
+  ASSERT_TRUE(extensions);
+  ASSERT_EQ(extensions->find("MIT-SHM"), std::string::npos) << "the server still offers shared memory";
+  ExpectTheWindowShowsItsSnapshot(plain);
 }
 
 }  // namespace

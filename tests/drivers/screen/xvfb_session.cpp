@@ -107,9 +107,11 @@ bool XvfbSession::Start(std::string& why, const XvfbScreen& screen) {
     return false;
   }
   // -noreset: the root window's resources outlive the client that set them.
-  server_ = Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-dpi", std::to_string(screen.dpi),
-                   "-screen", "0", std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24"},
-                  "", fds[1]);
+  std::vector<std::string> arguments{"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp",
+                                     "-dpi", std::to_string(screen.dpi), "-screen", "0",
+                                     std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24"};
+  if (!screen.sharedMemory) arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+  server_ = Spawn(arguments, "", fds[1]);
   close(fds[1]);
   std::string number;
   pollfd ready{fds[0], POLLIN, 0};

@@ -16,6 +16,7 @@ bool ProgramInstalled(const std::string& name);
 struct XvfbScreen {
   int width = 1024, height = 768;
   int dpi = 96;
+  bool sharedMemory = true;  // false: the server offers no MIT-SHM
 };
 
 class XvfbSession {
