@@ -15,7 +15,7 @@ rerun_log=$build/ctest-rerun.log
 passed_on_rerun=$build/passed-on-rerun.txt
 : >"$passed_on_rerun"
 
-if (cd "$build" && ctest -j "$(nproc)" "$@") >"$parallel_log" 2>&1; then
+if (cd "$build" && ctest -j "$(nproc)" --output-on-failure "$@") >"$parallel_log" 2>&1; then
   tail -n 3 "$parallel_log"
   exit 0
 fi
@@ -26,6 +26,8 @@ if [ -z "$failed" ]; then
   exit 1
 fi
 sed 's/^/ctest-rerun: failed in the parallel run: /' <<<"$failed" >&2
+# What the failed tests printed there: the reason is often only in that run.
+sed -n -E '/\*\*\*(Failed|Timeout|Exception)/,/^ +Start +[0-9]+:/p' "$parallel_log" | grep -v -E '^ +Start +[0-9]+:' | tail -n 200 >&2 || true
 # By name, not by number: ctest numbers the tests again when some are excluded.
 pattern="^($(sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$failed" | paste -sd '|'))\$"
 status=0

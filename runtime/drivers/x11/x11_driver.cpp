@@ -220,6 +220,8 @@ bool TakeEvent(Screen& screen, Window& window, const xcb_generic_event_t& event)
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
       const bool pressed = (event.response_type & 0x7F) == XCB_KEY_PRESS;
+      // A key that came in the same batch as the first exposure still finds the keymap.
+      if (!screen.keyboard.ready) SetUpKeyboard(screen.keyboard, screen.display->connection);
       return HandleKey(window, KeyOf(screen.keyboard, reinterpret_cast<const xcb_key_press_event_t&>(event), pressed));
     }
     case XCB_CLIENT_MESSAGE:
