@@ -294,14 +294,18 @@ std::vector<View> Views(const SwaySession& session) {
   return views;
 }
 
-std::optional<View> ViewOf(const SwaySession& session, pid_t pid) {
+std::optional<View> ViewOf(const SwaySession& session, pid_t pid, const std::function<bool(const View&)>& settled) {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
+  std::optional<View> seen;
   while (Clock::now() < deadline) {
-    for (const View& view : Views(session))
-      if (view.pid == pid) return view;
+    for (const View& view : Views(session)) {
+      if (view.pid != pid) continue;
+      if (!settled || settled(view)) return view;
+      seen = view;
+    }
     std::this_thread::sleep_for(kPoll);
   }
-  return std::nullopt;
+  return seen;
 }
 
 }  // namespace wayland_test

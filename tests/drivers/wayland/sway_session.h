@@ -3,6 +3,7 @@
 // and the programs that run on it: the veldrin command, the input tool, grim.
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ struct View {
   int x = 0, y = 0, width = 0, height = 0;  // the content, in layout pixels
 };
 std::vector<View> Views(const SwaySession& session);
-// Polls until a window of the process is shown; nullopt when none comes in 10 s.
-std::optional<View> ViewOf(const SwaySession& session, pid_t pid);
+// Polls until a window of the process is shown and, when given, `settled`
+// holds for it; after 10 s the last seen window, or nullopt when none came.
+std::optional<View> ViewOf(const SwaySession& session, pid_t pid,
+                           const std::function<bool(const View&)>& settled = nullptr);
 
 }  // namespace wayland_test

@@ -94,7 +94,8 @@ TEST_F(WaylandWindow, BothDialogsOpenNativelyWithTheirUtf8TitlesAndAppId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.title);
     auto command = Start(c.arguments);
-    const auto view = ViewOf(session_, command->Pid());
+    // sway may list the window a moment before it has put its title bar on.
+    const auto view = ViewOf(session_, command->Pid(), [](const View& shown) { return shown.border == "normal"; });
     ASSERT_TRUE(view) << "no window: " << command->Finish(0) << command->Errors();
     EXPECT_EQ(view->appId, "veldrin");
     EXPECT_EQ(view->title, c.title);
