@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/base/hex.h"
+
 namespace cwrun {
 namespace {
 
@@ -45,12 +47,6 @@ bool ReadAt(int descriptor, void* into, size_t size, uint64_t offset) {
 // [offset, offset + size) inside a file of fileSize bytes, without overflow.
 bool Inside(uint64_t offset, uint64_t size, uint64_t fileSize) {
   return offset <= fileSize && size <= fileSize - offset;
-}
-
-std::string Hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-  return text;
 }
 
 Status CheckHeaders(int descriptor, uint64_t fileSize) {
