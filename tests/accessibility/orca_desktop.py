@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from private_session import run_on_private_bus
+from private_session import run_on_private_bus, start_xvfb
 
 # "SPEECH OUTPUT: 'text'", with the voice after it on some lines.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{.*\}|\[.*\])?$")
@@ -99,7 +99,7 @@ class Desktop:
         self.transcript = Transcript(self.log_path)
 
     def start(self):
-        self.env["DISPLAY"] = self._start_x()
+        self.env["DISPLAY"] = start_xvfb(self._spawn)[1]
         self._spawn(["openbox", "--sm-disable"])
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         for schema, key in (("org.gnome.desktop.interface", "toolkit-accessibility"),
@@ -110,24 +110,11 @@ class Desktop:
         return self
 
     def _spawn(self, command, **options):
-        process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=options.pop("stderr", subprocess.DEVNULL), **options)
+        options.setdefault("stdout", subprocess.DEVNULL)
+        options.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(command, env=self.env, **options)
         self.processes.append(process)
         return process
-
-    def _start_x(self):
-        read, write = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                    pass_fds=[write])
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        return ":" + number.decode().strip()
 
     def _start_speech(self):
         # The machine has no sound device: libao's null driver takes the sound.

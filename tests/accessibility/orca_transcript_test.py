@@ -12,7 +12,7 @@ import time
 import unittest
 
 from orca_desktop import Desktop
-from private_session import run_on_private_bus
+from private_session import finish_dialog, run_on_private_bus
 
 COMMAND = None
 TIMEOUT = 30.0
@@ -61,13 +61,7 @@ class Dialog:
         return self.process.poll() is None
 
     def finish(self):
-        try:
-            out, err = self.process.communicate(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            out, err = self.process.communicate()
-            raise AssertionError("the dialog did not end: " + err)
-        return self.process.returncode, out, err
+        return finish_dialog(self.process, TIMEOUT)
 
     def kill(self):
         if self.running():

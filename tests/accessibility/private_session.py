@@ -38,3 +38,31 @@ def run_on_private_bus(script, arguments):
         return subprocess.call(["dbus-run-session", "--", sys.executable, script, "--inside"] + arguments, env=env)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def start_xvfb(spawn=subprocess.Popen):
+    """An Xvfb on a display it picks itself: the process and the display's name.
+    `spawn` starts it as Popen does (a caller may keep the process with its own)."""
+    read, write = os.pipe()
+    process = spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                    pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read)
+    return process, ":" + number.decode().strip()
+
+
+def finish_dialog(process, timeout):
+    """The dialog's exit status and what it printed, once it has ended."""
+    try:
+        out, err = process.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        out, err = process.communicate()
+        raise AssertionError("the dialog did not end: " + err)
+    return process.returncode, out, err

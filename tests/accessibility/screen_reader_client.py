@@ -11,7 +11,7 @@ import sys
 import time
 import unittest
 
-from private_session import run_on_private_bus
+from private_session import finish_dialog, run_on_private_bus, start_xvfb
 
 import pyatspi
 from gi.repository import GLib
@@ -58,19 +58,7 @@ def cells_of(window):
 
 class XServer:
     def __init__(self):
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        self.display = ":" + number.decode().strip()
+        self.process, self.display = start_xvfb()
 
     def stop(self):
         self.process.terminate()
@@ -109,13 +97,7 @@ class Dialog:
 
     def finish(self):
         """Its exit status and what it printed, once it has ended."""
-        try:
-            out, err = self.process.communicate(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            out, err = self.process.communicate()
-            raise AssertionError("the dialog did not end: " + err)
-        return self.process.returncode, out, err
+        return finish_dialog(self.process, TIMEOUT)
 
     def kill(self):
         if self.process.poll() is None:

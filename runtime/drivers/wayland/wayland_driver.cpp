@@ -142,8 +142,6 @@ void Detach(void* self, Window& window) {
   if (screen.shown == &window) Forget(screen);
 }
 
-int WholeScale(double scale) { return std::max(1, static_cast<int>(std::lround(scale))); }
-
 // Follows the scale of the outputs under the window, unless the render scale
 // was chosen by someone else (the command's --scale).
 void FollowOutputScale(Screen& screen) {
@@ -168,7 +166,7 @@ void Present(Screen& screen, Window& window) {
     screen.frameWaiting = true;
   }
   if (!screen.frameWaiting) return;
-  const int scale = WholeScale(RenderScale());
+  const int scale = wayland::DrawingScale(RenderScale());
   const PixelBuffer* pixels = &screen.frame.pixels;
   PixelBuffer withBar;
   if (!screen.toplevel->ServerDecorated()) {
@@ -184,7 +182,7 @@ void Present(Screen& screen, Window& window) {
 
 // Where the dialog's pixels begin below a title bar drawn here.
 int ContentTop(const Screen& screen) {
-  return screen.toplevel->ServerDecorated() ? 0 : wayland::kTitleBarHeight * WholeScale(RenderScale());
+  return screen.toplevel->ServerDecorated() ? 0 : wayland::kTitleBarHeight * wayland::DrawingScale(RenderScale());
 }
 
 // Window pixels, and dialog units, of a point in the surface's logical pixels.
@@ -196,7 +194,7 @@ double UnitsY(const Screen& screen, double logical) {
 
 wayland::BarPart BarPartAt(const Screen& screen, const SeatEvent& event) {
   if (screen.toplevel->ServerDecorated()) return wayland::BarPart::Content;
-  return wayland::BarPartAt(screen.frame.pixels.width, WholeScale(RenderScale()), PixelsOf(screen, event.x),
+  return wayland::BarPartAt(screen.frame.pixels.width, wayland::DrawingScale(RenderScale()), PixelsOf(screen, event.x),
                             PixelsOf(screen, event.y));
 }
 

@@ -22,6 +22,12 @@
 namespace screen_test {
 namespace {
 
+struct KeysCase {
+  const char* keys;
+  int status;
+  const char* output;
+};
+
 class ScreenWindow : public SharedXvfbTest {
  protected:
 
@@ -29,6 +35,19 @@ class ScreenWindow : public SharedXvfbTest {
     arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
     arguments.insert(arguments.end(), {"--scale", "1", "--report"});
     return std::make_unique<RunningCommand>(*session_, arguments);
+  }
+
+  // Each case's keys typed into a fresh CALENDAR; the command's status and a part of its report.
+  template <size_t N>
+  void ExpectKeysEndWith(const KeysCase (&cases)[N]) {
+    for (const KeysCase& c : cases) {
+      SCOPED_TRACE(c.keys);
+      auto command = Start({"calendar", "--date", "2026-12-22"});
+      ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+      ASSERT_TRUE(session_->Xdotool(std::string("key --delay 30 ") + c.keys));
+      EXPECT_EQ(command->Finish(), c.status);
+      EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+    }
   }
 
   void Click(unsigned long window, std::pair<int, int> at, int count) {
@@ -67,45 +86,21 @@ TEST_F(ScreenWindow, TheWindowStandsWhereItsDefinitionPlacesIt) {
 
 // Tab goes from the year spin to the month spin, OK and Today.
 TEST_F(ScreenWindow, SpaceAndEnterPressTheFocusedButton) {
-  struct Case {
-    const char* keys;
-    int status;
-    const char* output;
-  };
-  const Case cases[] = {
+  const KeysCase cases[] = {
       {"Right Tab Tab space", 0, "date=2026-12-23\n"},               // OK
       {"Right Tab Tab Tab Return Escape", 1, "result=0\n"},          // Today, then nothing chosen
       {"Right Tab Tab Tab Tab Return", 0, "date=2026-12-23\n"},      // back on the spin: the default button
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    auto command = Start({"calendar", "--date", "2026-12-22"});
-    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
-    ASSERT_TRUE(session_->Xdotool(std::string("key --delay 30 ") + c.keys));
-    EXPECT_EQ(command->Finish(), c.status);
-    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
-  }
+  ExpectKeysEndWith(cases);
 }
 
 // Shift+Tab walks the Tab order backward: from the year spin round to Today.
 TEST_F(ScreenWindow, ShiftTabMovesTheFocusBackward) {
-  struct Case {
-    const char* keys;
-    int status;
-    const char* output;
-  };
-  const Case cases[] = {
+  const KeysCase cases[] = {
       {"Right shift+Tab Return Escape", 1, "result=0\n"},                // Today, then nothing chosen
       {"Right Tab Tab shift+Tab Return Escape", 0, "date=2026-12-23\n"},  // back on the month spin: OK
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    auto command = Start({"calendar", "--date", "2026-12-22"});
-    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
-    ASSERT_TRUE(session_->Xdotool(std::string("key --delay 30 ") + c.keys));
-    EXPECT_EQ(command->Finish(), c.status);
-    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
-  }
+  ExpectKeysEndWith(cases);
 }
 
 // One press of each half of a year spin's arrows, and one notch of the wheel

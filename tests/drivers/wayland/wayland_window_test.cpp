@@ -106,17 +106,22 @@ TEST_F(WaylandWindow, BothDialogsOpenNativelyWithTheirUtf8TitlesAndAppId) {
   }
 }
 
+// On an output of scale 1. A scale chosen above the output's is shown pixel
+// for pixel: a larger window, as on X11, not the same window shrunk by the
+// compositor.
 TEST_F(WaylandWindow, TheWindowShowsWhatItsSnapshotShows) {
-  for (const char* dialog : {"calendar", "calendar1"}) {
-    SCOPED_TRACE(dialog);
+  const std::pair<const char*, const char*> cases[] = {{"calendar", "1"}, {"calendar1", "1"}, {"calendar1", "2"}};
+  for (const auto& [dialog, scale] : cases) {
+    SCOPED_TRACE(std::string(dialog) + " at scale " + scale);
     const std::string snapshot = TempPath("snapshot.png"), screenshot = TempPath("screenshot.png");
-    auto command = Start({dialog, "--date", "2026-12-22", "--scale", "1", "--snapshot", snapshot});
+    auto command = Start({dialog, "--date", "2026-12-22", "--scale", scale, "--snapshot", snapshot});
     const auto view = ViewOf(session_, command->Pid());
     ASSERT_TRUE(view) << command->Errors();
     Settle();
     ASSERT_TRUE(session_.Screenshot(view->x, view->y, view->width, view->height, screenshot));
     Input("keys Escape");
     EXPECT_EQ(command->Finish(), 1) << command->Errors();
+    EXPECT_EQ(screen_test::ReadPng(snapshot).width, view->width);
     ExpectSameImage(screenshot, snapshot);
   }
 }
@@ -222,21 +227,6 @@ TEST_F(WaylandWindow, TheWindowIsDrawnAgainAtTheOutputsNewScale) {
   Input("keys Escape");
   EXPECT_EQ(command->Finish(), 1) << command->Errors();
   EXPECT_EQ(screen_test::ReadPng(snapshot).width, 2 * before->width) << "the snapshot is drawn at the window's scale";
-  ExpectSameImage(screenshot, snapshot);
-}
-
-// A scale chosen above the output's is shown pixel for pixel: a larger window,
-// as on X11, not the same window shrunk by the compositor.
-TEST_F(WaylandWindow, AScaleAboveTheOutputsGivesALargerSharpWindow) {
-  const std::string snapshot = TempPath("snapshot-large.png"), screenshot = TempPath("screenshot-large.png");
-  auto command = Start({"calendar1", "--date", "2026-12-22", "--scale", "2", "--snapshot", snapshot});
-  const auto view = ViewOf(session_, command->Pid());
-  ASSERT_TRUE(view) << command->Errors();
-  Settle();
-  ASSERT_TRUE(session_.Screenshot(view->x, view->y, view->width, view->height, screenshot));
-  Input("keys Escape");
-  EXPECT_EQ(command->Finish(), 1) << command->Errors();
-  EXPECT_EQ(screen_test::ReadPng(snapshot).width, view->width);
   ExpectSameImage(screenshot, snapshot);
 }
 
