@@ -65,6 +65,12 @@ Options:
                      $DISPLAY); the same as $VELDRIN_WINDOW_SYSTEM
   --timeout SECONDS  close the dialog by itself after SECONDS (1..1209600)
                      and exit with status 5, printing nothing
+  --attach PARENT    the dialog belongs to the host's window PARENT: an X11
+                     window id (decimal or 0x-hex), x11:HEX or wayland:HANDLE
+                     (a handle exported with xdg-foreign); it opens centred
+                     over that window and stays above it. A parent that does
+                     not exist, or one of the other window system, is an
+                     error (status 2) before the dialog opens
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.
@@ -131,6 +137,7 @@ Environment:
   VELDRIN_INI        the initialisation file when --ini is not given
   VELDRIN_TODAY      today's date, YYYY-MM-DD; any other non-empty value is
                      refused
+  VELDRIN_PARENT     the parent window when --attach is not given, in its form
   VELDRIN_ACCESSIBILITY
                      1 offers the window to screen readers, 0 never; unset,
                      it follows the desktop's accessibility setting

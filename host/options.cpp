@@ -6,6 +6,7 @@
 
 #include "host/date_argument.h"
 #include "host/quote.h"
+#include "runtime/drivers/screen/parent_window.h"
 
 namespace veldrin_host {
 namespace {
@@ -72,6 +73,13 @@ cwrun::Status ApplyTimeout(Options& options, std::string_view value) {
   return cwrun::Success();
 }
 
+cwrun::Status ApplyAttach(Options& options, std::string_view value) {
+  auto parent = cwrun::ParseParentWindow(value);
+  if (!parent) return cwrun::Failure("--attach: " + parent.Reason());
+  options.attach = std::string(value);
+  return cwrun::Success();
+}
+
 constexpr std::array kOptionTable{
     OptionRule{"--date", Takes::Value, kForBoth, ApplyDate},
     OptionRule{"--title", Takes::Value, kForCalendar, StoreText<&Options::title>},
@@ -85,6 +93,7 @@ constexpr std::array kOptionTable{
     OptionRule{"--scale", Takes::Value, kForBoth, ApplyScale},
     OptionRule{"--window-system", Takes::Value, kForBoth, ApplyWindowSystem},
     OptionRule{"--timeout", Takes::Value, kForBoth, ApplyTimeout},
+    OptionRule{"--attach", Takes::NonEmptyValue, kForBoth, ApplyAttach},
 };
 
 const OptionRule* FindOption(std::string_view name) {

@@ -30,6 +30,7 @@ struct Options {
   std::optional<int> scale;
   std::optional<std::string> windowSystem;   // "x11" or "wayland": forces that window system
   std::optional<int> timeoutSeconds;          // the dialog closes by itself after them
+  std::optional<std::string> attach;          // the host window the dialog belongs to, as given
 
   bool operator==(const Options&) const = default;
 };

@@ -16,6 +16,7 @@
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/base/code_page.h"
+#include "runtime/drivers/screen/parent_window.h"
 #include "runtime/drivers/screen/window_system_choice.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
@@ -39,6 +40,8 @@ void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen)
     cwrun::SetRenderScale(ScreenScale());
   }
   cwrun::SetSnapshotOnClose(options.snapshot.value_or(std::string()));
+  // Checked when the options were read; the window system's driver looks it up.
+  if (options.attach) cwrun::SetParentWindowSetting(cwrun::ParseParentWindow(*options.attach).Value());
   cwrun::SetDriver(driver);
   cwrun::ClearHandedOverText();
 }
@@ -47,6 +50,7 @@ void ClearSettings() {
   cwrun::SetDriver(nullptr);
   cwrun::SetSnapshotOnClose({});
   cwrun::SetDefaultIniOverride(std::nullopt);
+  cwrun::SetParentWindowSetting(std::nullopt);
 }
 
 // The library works in code page 1252; the command line is UTF-8, or already 1252.

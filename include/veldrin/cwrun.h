@@ -52,6 +52,18 @@ int cwrun_use_screen(char *error, size_t error_size);
 /* Back to the default above. Returns 0, or -1 while another thread has a dialog open. */
 int cwrun_use_default_driver(void);
 
+/* The dialogs opened from now on belong to the host's window `parent`: an
+ * X11 window id in decimal or 0x-hex, "x11:HEX", or "wayland:HANDLE" (a
+ * handle the host exported with xdg-foreign v2), as desktop portals write
+ * them. The dialog then opens centred over that window, stays above it and
+ * gets no task-bar entry of its own. A parent that does not exist on the
+ * display, or a handle of the other window system, makes the dialog return 0
+ * before it opens, with the reason in cwrun_last_error(). NULL or "" goes
+ * back to the default: the environment variable VELDRIN_PARENT, in the same
+ * form, when it is set. Returns 0, or -1 with the reason in error for a
+ * malformed parent. */
+int cwrun_set_parent(const char *parent, char *error, size_t error_size);
+
 /* The last text a dialog handed over, or NULL; valid on this thread until the
  * next call of this function. */
 const char *cwrun_handed_over_text(void);

@@ -18,6 +18,7 @@
 #include "runtime/windows/driver.h"
 #include "runtime/services/handover.h"
 #include "runtime/loader/loader.h"
+#include "runtime/drivers/screen/parent_window.h"
 #include "runtime/drivers/screen/screen_driver.h"
 #include "runtime/drivers/script/script.h"
 
@@ -136,6 +137,22 @@ int cwrun_use_default_driver(void) {
   return Guarded(-1, nullptr, 0, [&] {
     cwrun::UseDefaultDriver();
     ActiveScript().reset();
+    return 0;
+  });
+}
+
+int cwrun_set_parent(const char* parent, char* error, size_t errorSize) {
+  return Guarded(-1, error, errorSize, [&] {
+    if (parent == nullptr || *parent == '\0') {
+      cwrun::SetParentWindowSetting(std::nullopt);
+      return 0;
+    }
+    auto parsed = cwrun::ParseParentWindow(parent);
+    if (!parsed) {
+      WriteError(error, errorSize, parsed.Reason());
+      return -1;
+    }
+    cwrun::SetParentWindowSetting(std::move(parsed).Value());
     return 0;
   });
 }

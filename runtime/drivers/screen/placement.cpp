@@ -52,3 +52,15 @@ ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int
 }
 
 }  // namespace cwrun
+
+namespace cwrun {
+
+ScreenPoint PlaceOverParent(const ScreenRect& parent, int width, int height, const DesktopLayout& layout) {
+  const int64_t centreX = int64_t{parent.x} + parent.width / 2, centreY = int64_t{parent.y} + parent.height / 2;
+  const auto clampToInt = [](int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); };
+  const ScreenRect usable = UsableAreaAt(layout, clampToInt(centreX), clampToInt(centreY));
+  return {PlaceAlong(clampToInt(centreX - width / 2), width, {usable.x, usable.width}),
+          PlaceAlong(clampToInt(centreY - height / 2), height, {usable.y, usable.height})};
+}
+
+}  // namespace cwrun

@@ -47,3 +47,11 @@ ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int
                            const DesktopLayout& layout);
 
 }  // namespace cwrun
+
+namespace cwrun {
+
+// The top-left corner for a window of `width` by `height` pixels centred over
+// its parent, kept inside the usable area of the output under the parent's centre.
+ScreenPoint PlaceOverParent(const ScreenRect& parent, int width, int height, const DesktopLayout& layout);
+
+}  // namespace cwrun

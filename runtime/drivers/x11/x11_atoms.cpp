@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kNames[kAtomCount] = {
     "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WORKAREA",
+    "_NET_WM_STATE", "_NET_WM_STATE_MODAL",
 };
 
 }  // namespace

@@ -16,6 +16,8 @@ enum AtomName {
   kAtomNetWmIcon,
   kAtomNetWmPid,
   kAtomNetWorkarea,
+  kAtomNetWmState,
+  kAtomNetWmStateModal,
   kAtomCount
 };
 

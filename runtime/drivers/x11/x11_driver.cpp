@@ -14,11 +14,13 @@
 #include "runtime/drivers/screen/first_frame.h"
 #include "runtime/drivers/screen/frame_presenter.h"
 #include "runtime/drivers/screen/held_arrow.h"
+#include "runtime/drivers/screen/parent_window.h"
 #include "runtime/drivers/screen/placement.h"
 #include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/x11/x11_display.h"
 #include "runtime/drivers/x11/x11_image.h"
 #include "runtime/drivers/x11/x11_keyboard.h"
+#include "runtime/drivers/x11/x11_parent.h"
 #include "runtime/drivers/x11/x11_window.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/input.h"
@@ -37,6 +39,7 @@ struct Screen {
   xcb_window_t id = 0;
   Window* shown = nullptr;  // the window the X window shows
   ScreenPoint corner;
+  Gravity gravity = Gravity::NorthWest;
   std::string windowTitle;  // what the X window's names say, code page 1252
   PixelSize windowSize;
   bool mapped = false, exposed = false, presented = false;
@@ -74,6 +77,26 @@ void Forget(Screen& screen) {
   screen.clicks = {};
 }
 
+struct X11Parent {
+  xcb_window_t id = 0;
+  std::optional<ScreenRect> rect;  // none: no parent asked for
+};
+
+// The parent the host asked for, looked up on this display; a handle of the
+// other window system or a window that does not exist is an error.
+Result<X11Parent> ParentOnX11(const X11Display& display) {
+  auto chosen = ChosenParentWindow();
+  if (!chosen) return Failure(chosen.Reason());
+  if (!chosen.Value()) return X11Parent{};
+  const ParentWindow& parent = *chosen.Value();
+  if (parent.system != ParentSystem::X11)
+    return Failure(DescribeParent(parent) + " is a Wayland handle, but the dialog is shown on X11 display " +
+                   display.name);
+  auto rect = ParentRectangle(display, parent.x11Window);
+  if (!rect) return Failure(rect.Reason());
+  return X11Parent{parent.x11Window, rect.Value()};
+}
+
 double UnitsX(const Screen& screen, int pixels) { return pixels / screen.frame.units.x; }
 double UnitsY(const Screen& screen, int pixels) { return pixels / screen.frame.units.y; }
 
@@ -88,13 +111,25 @@ void Attach(void* self, Window& window) {
     Fail(screen, reason);
     return;
   }
+  auto parent = ParentOnX11(*screen.display);
+  if (!parent) {
+    Fail(screen, parent.Reason());
+    return;
+  }
+  const DesktopLayout& layout = screen.display->layout;
   const DialogUnits asked = DialogUnitsOf(window);
-  const ScreenRect usable = UsableAreaFor(window, asked.x, asked.y, screen.display->layout);
+  const std::optional<ScreenRect>& parentRect = parent.Value().rect;
+  const ScreenRect usable = parentRect ? UsableAreaAt(layout, parentRect->x + parentRect->width / 2,
+                                                      parentRect->y + parentRect->height / 2)
+                                       : UsableAreaFor(window, asked.x, asked.y, layout);
   FitRenderScale(window, {usable.width, usable.height});
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
-  screen.corner = PlaceOnDisplay(window, units.x, units.y, size.width, size.height, screen.display->layout);
-  screen.id = CreateDialogWindow(*screen.display, window, screen.corner, size.width, size.height);
+  screen.corner = parentRect ? PlaceOverParent(*parentRect, size.width, size.height, layout)
+                             : PlaceOnDisplay(window, units.x, units.y, size.width, size.height, layout);
+  screen.gravity = parentRect ? Gravity::Static : Gravity::NorthWest;
+  screen.id = CreateDialogWindow(*screen.display, window, screen.corner, size.width, size.height, screen.gravity);
+  if (parentRect) TieToParent(*screen.display, screen.id, parent.Value().id);
   screen.windowTitle = window.title.value_or(std::string());
   screen.windowSize = size;
   // The procedure prepares its controls after it activates the window; the
@@ -124,7 +159,7 @@ void Present(Screen& screen, Window& window) {
   }
   const PixelSize size{screen.frame.pixels.width, screen.frame.pixels.height};
   if (size.width != screen.windowSize.width || size.height != screen.windowSize.height) {
-    SetFixedSize(*screen.display, screen.id, screen.corner, size.width, size.height);
+    SetFixedSize(*screen.display, screen.id, screen.corner, size.width, size.height, screen.gravity);
     screen.windowSize = size;
   }
   if (!screen.mapped) {

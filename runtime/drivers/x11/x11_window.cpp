@@ -60,7 +60,7 @@ void SetIcon(const X11Display& display, xcb_window_t id, const Window& window) {
 }  // namespace
 
 xcb_window_t CreateDialogWindow(const X11Display& display, const Window& window, ScreenPoint corner, int width,
-                                int height) {
+                                int height, Gravity gravity) {
   xcb_connection_t* c = display.connection;
   const xcb_window_t id = xcb_generate_id(c);
   constexpr uint32_t kEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
@@ -76,7 +76,7 @@ xcb_window_t CreateDialogWindow(const X11Display& display, const Window& window,
   SetWindowTitles(display, id, TitlesOf(window));
   SetClass(display, id);
   SetProtocols(display, id);
-  SetFixedSize(display, id, corner, width, height);
+  SetFixedSize(display, id, corner, width, height, gravity);
   SetIcon(display, id, window);
   return id;
 }
@@ -86,11 +86,18 @@ void SetWindowTitles(const X11Display& display, xcb_window_t id, const WindowTit
   SetText(display, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, titles.latin1);
 }
 
-void SetFixedSize(const X11Display& display, xcb_window_t id, ScreenPoint corner, int width, int height) {
-  enum : uint32_t { kUserPosition = 1, kProgramPosition = 4, kProgramSize = 8, kMinSize = 16, kMaxSize = 32 };
+void SetFixedSize(const X11Display& display, xcb_window_t id, ScreenPoint corner, int width, int height,
+                  Gravity gravity) {
+  enum : uint32_t {
+    kUserPosition = 1, kProgramPosition = 4, kProgramSize = 8, kMinSize = 16, kMaxSize = 32, kWindowGravity = 512
+  };
   const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
   uint32_t hints[18] = {kUserPosition | kProgramPosition | kProgramSize | kMinSize | kMaxSize,
                         static_cast<uint32_t>(corner.x), static_cast<uint32_t>(corner.y), w, h, w, h, w, h};
+  if (gravity != Gravity::NorthWest) {
+    hints[0] |= kWindowGravity;
+    hints[17] = static_cast<uint32_t>(gravity);
+  }
   SetProperty(display, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, hints, 18);
   const uint32_t size[] = {w, h};
   xcb_configure_window(display.connection, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);

@@ -96,3 +96,56 @@ bool PingAnswered(const std::string& display, unsigned long window, int timeoutM
 }
 
 }  // namespace screen_test
+
+namespace screen_test {
+
+HostWindow::HostWindow(const std::string& display, int x, int y, int width, int height) {
+  connection_ = xcb_connect(display.c_str(), nullptr);
+  if (xcb_connection_has_error(connection_) != 0) return;
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+  const xcb_window_t id = xcb_generate_id(connection_);
+  const uint32_t values[] = {screen->white_pixel};
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id, screen->root, static_cast<int16_t>(x),
+                    static_cast<int16_t>(y), static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+  const std::string name = "Host window";
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      static_cast<uint32_t>(name.size()), name.data());
+  // Where the test put it: a window manager keeps a program-given position.
+  uint32_t hints[18] = {1 | 4, static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                      18, hints);
+  xcb_map_window(connection_, id);
+  xcb_flush(connection_);
+  id_ = id;
+}
+
+HostWindow::~HostWindow() {
+  if (connection_ != nullptr) xcb_disconnect(connection_);
+}
+
+unsigned long HostWindow::WaitViewable() const {
+  if (id_ == 0) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto attributes = Own(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, static_cast<xcb_window_t>(id_)), nullptr));
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) return id_;
+    poll(nullptr, 0, 20);
+  }
+  return 0;
+}
+
+bool HostWindow::WaitFramed() const {
+  if (id_ == 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, static_cast<xcb_window_t>(id_)),
+                                         nullptr));
+    if (tree && tree->parent != tree->root) return true;
+    poll(nullptr, 0, 20);
+  }
+  return false;
+}
+
+}  // namespace screen_test

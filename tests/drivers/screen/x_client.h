@@ -1,6 +1,8 @@
 #pragma once
 // A small X client of the tests' own, speaking to the session's server as a
 // window manager or a screenshot tool would.
+#include <xcb/xcb.h>
+
 #include <optional>
 #include <string>
 
@@ -18,5 +20,27 @@ bool SendCloseRequest(const std::string& display, unsigned long window);
 // Sends _NET_WM_PING and waits up to `timeoutMs` for the answer on the root
 // window; true when the window answered with the same timestamp.
 bool PingAnswered(const std::string& display, unsigned long window, int timeoutMs);
+
+}  // namespace screen_test
+
+namespace screen_test {
+
+// A mapped top-level window of the test's own, as a host program's main
+// window: it lives as long as this object.
+class HostWindow {
+ public:
+  HostWindow(const std::string& display, int x, int y, int width, int height);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+  // 0 until the window is viewable (waits up to 5 s).
+  unsigned long WaitViewable() const;
+  // True once a window manager has put the window into a frame of its own (waits up to 5 s).
+  bool WaitFramed() const;
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  unsigned long id_ = 0;
+};
 
 }  // namespace screen_test
