@@ -9,6 +9,7 @@
 #include "fractional-scale-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
+#include "xdg-foreign-unstable-v2-client.h"
 #include "xdg-shell-client.h"
 
 namespace cwrun::wayland {
@@ -79,6 +80,8 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
   } else if (is(wp_fractional_scale_manager_v1_interface)) {
     c.fractionalScale =
         Bind<wp_fractional_scale_manager_v1>(registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (is(zxdg_importer_v2_interface)) {
+    c.importer = Bind<zxdg_importer_v2>(registry, name, zxdg_importer_v2_interface, version, 1);
   }
 }
 
@@ -146,6 +149,7 @@ void Disconnect(std::unique_ptr<Connection>& connection) {
   for (auto& output : connection->outputs) wl_output_destroy(output->output);
   if (connection->seat) wl_seat_destroy(connection->seat);
   if (connection->fractionalScale) wp_fractional_scale_manager_v1_destroy(connection->fractionalScale);
+  if (connection->importer) zxdg_importer_v2_destroy(connection->importer);
   if (connection->viewporter) wp_viewporter_destroy(connection->viewporter);
   if (connection->decorations) zxdg_decoration_manager_v1_destroy(connection->decorations);
   if (connection->wmBase) xdg_wm_base_destroy(connection->wmBase);

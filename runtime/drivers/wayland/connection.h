@@ -15,6 +15,7 @@ struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
+struct zxdg_importer_v2;
 
 namespace cwrun::wayland {
 
@@ -38,6 +39,7 @@ struct Connection {
   zxdg_decoration_manager_v1* decorations = nullptr;  // absent: no server-side decorations
   wp_viewporter* viewporter = nullptr;
   wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+  zxdg_importer_v2* importer = nullptr;  // absent: no window of another client can be a parent
   std::vector<std::unique_ptr<Output>> outputs;
   uint32_t seatCapabilities = 0;  // as the seat last said
   // Called, once set, when the outputs' scales change and when the seat's capabilities do.

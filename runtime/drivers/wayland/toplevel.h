@@ -36,6 +36,7 @@ class Toplevel {
   Toplevel& operator=(const Toplevel&) = delete;
 
   void SetTitle(const std::string& utf8Title);
+  wl_surface* Surface() const { return surface_; }
   // The compositor has configured the window: it may be drawn.
   bool Configured() const { return configured_; }
   // Shows the frame drawn at `drawingScale`; false when no buffer is free yet

@@ -18,7 +18,9 @@
 #include "runtime/drivers/screen/held_arrow.h"
 #include "runtime/drivers/screen/key_input.h"
 #include "runtime/drivers/screen/scale_fit.h"
+#include "runtime/drivers/screen/parent_window.h"
 #include "runtime/drivers/wayland/connection.h"
+#include "runtime/drivers/wayland/foreign_parent.h"
 #include "runtime/drivers/wayland/keyboard.h"
 #include "runtime/drivers/wayland/pointer.h"
 #include "runtime/drivers/wayland/title_bar.h"
@@ -41,6 +43,7 @@ struct Screen {
   std::unique_ptr<wayland::Keyboard> keyboard;
   std::unique_ptr<wayland::Pointer> pointer;
   std::unique_ptr<wayland::Toplevel> toplevel;
+  std::unique_ptr<wayland::ForeignParent> parent;  // the host's window, when one was given
   Window* shown = nullptr;  // the window the toplevel shows
   ShownFrame frame;
   std::string shownTitle;  // code page 1252, as the toplevel was last given it
@@ -87,6 +90,7 @@ void OutputsChanged(void* self) {
 
 void Forget(Screen& screen) {
   if (screen.shown) AccessibilityWindowClosed(*screen.shown);
+  screen.parent.reset();
   screen.toplevel.reset();
   if (screen.connection) wl_display_flush(screen.connection->display);
   screen.shown = nullptr;
@@ -131,7 +135,21 @@ void Attach(void* self, Window& window) {
   // the compositor places it: a Wayland client cannot.
   if (const wayland::Output* output = wayland::SharpestOutput(*screen.connection))
     FitRenderScale(window, {output->width, output->height});
+  auto parent = ChosenParentWindow();
+  if (!parent) {
+    Fail(screen, parent.Reason());
+    return;
+  }
   screen.toplevel = std::make_unique<wayland::Toplevel>(*screen.connection, TitlesOf(window).utf8);
+  if (parent.Value()) {
+    auto tied = wayland::ForeignParent::Tie(*screen.connection, screen.toplevel->Surface(), *parent.Value());
+    if (!tied) {
+      screen.toplevel.reset();
+      Fail(screen, tied.Reason());
+      return;
+    }
+    screen.parent = std::move(tied).Value();
+  }
   screen.shownTitle = window.title.value_or(std::string());
   screen.shown = &window;
   AccessibilityWindowOpened(window);
