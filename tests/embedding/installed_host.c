@@ -98,6 +98,18 @@ static void cut_library(const char *library, const char *folder, long size) {
   remove(path);
 }
 
+/* A parent is checked where it is set; a window of it is looked up only when
+ * a dialog opens on a screen, so a scripted dialog opens whatever it names. */
+static void parents(void) {
+  char error[256] = "";
+  check(cwrun_set_parent("window", error, sizeof error) == -1 && strstr(error, "neither an X11 window id") != NULL,
+        "a malformed parent is refused with the reason");
+  check(cwrun_set_parent("0x1e00004", error, sizeof error) == 0, "an X11 id is taken");
+  check(cwrun_set_parent("wayland:3f2a-77c1", error, sizeof error) == 0, "a Wayland handle is taken");
+  check(cwrun_set_parent(NULL, error, sizeof error) == 0 && cwrun_set_parent("", error, sizeof error) == 0,
+        "NULL and \"\" go back to VELDRIN_PARENT");
+}
+
 int main(int argc, char **argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: installed_host LIBRARY FOLDER\n");
@@ -105,6 +117,7 @@ int main(int argc, char **argv) {
   }
   dates();
   texts();
+  parents();
 
   char error[256] = "";
   check(cwrun_load_module("", error, sizeof error) == NULL && strstr(error, "empty module name") != NULL &&
