@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -158,14 +159,24 @@ TEST_F(ParentWindowScreen, TheDialogBelongsToItsParentAndOpensCentredOverIt) {
     const unsigned long dialog = FocusedWindow(session_, "", command.Pid());
     ASSERT_NE(dialog, 0u) << command.Errors();
     SCOPED_TRACE("dialog " + std::to_string(dialog));
-    const Rect parent = Absolute(parent_);
-    const std::string properties =
-        session_.Tool("xprop -id " + std::to_string(dialog) + " WM_TRANSIENT_FOR _NET_WM_STATE").value_or("");
     std::ostringstream transient;
     transient << "WM_TRANSIENT_FOR(WINDOW): window id # 0x" << std::hex << parent_ << "\n";
+    // The window manager takes the window in its own time: what it settles on counts.
+    std::string properties;
+    Rect parent, shown;
+    const auto settled = [&] {
+      properties =
+          session_.Tool("xprop -id " + std::to_string(dialog) + " WM_TRANSIENT_FOR _NET_WM_STATE").value_or("");
+      parent = Absolute(parent_);
+      shown = Absolute(dialog);
+      return properties.find(transient.str()) != std::string::npos &&
+             properties.find("_NET_WM_STATE(ATOM) = _NET_WM_STATE_MODAL") != std::string::npos &&
+             std::abs((shown.x + shown.width / 2) - (parent.x + parent.width / 2)) <= 3 &&
+             std::abs((shown.y + shown.height / 2) - (parent.y + parent.height / 2)) <= 3;
+    };
+    for (int tries = 0; tries < 100 && !settled(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_NE(properties.find(transient.str()), std::string::npos) << properties;
     EXPECT_NE(properties.find("_NET_WM_STATE(ATOM) = _NET_WM_STATE_MODAL"), std::string::npos) << properties;
-    const Rect shown = Absolute(dialog);
     EXPECT_NEAR(shown.x + shown.width / 2, parent.x + parent.width / 2, 3);
     EXPECT_NEAR(shown.y + shown.height / 2, parent.y + parent.height / 2, 3);
     ASSERT_TRUE(session_.Xdotool("key Escape"));
