@@ -18,20 +18,28 @@ bool SamePlace(const Control& a, const Control& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// The bound text beneath the region at `index`, the nearest below it in chain order.
-size_t TextBeneath(const Window& window, size_t index) {
-  const Control& region = window.controls[index];
-  for (size_t i = index; i-- > 0;) {
-    const Control& candidate = window.controls[i];
-    if (candidate.kind == ControlKind::BoundText && candidate.binding && SamePlace(candidate, region)) return i;
-  }
+bool TextUnder(const Window& window, size_t text, size_t region) {
+  const Control& candidate = window.controls[text];
+  return candidate.kind == ControlKind::BoundText && candidate.binding && SamePlace(candidate, window.controls[region]);
+}
+
+// The bound text beneath the region at `index`, the nearest below it in chain
+// order. The texts of a grid run in the order of its regions, so a caller
+// that knows a neighbour's text has the place next to it tried first.
+size_t TextBeneath(const Window& window, size_t index, size_t guess = kNone) {
+  if (guess < index && TextUnder(window, guess, index)) return guess;
+  for (size_t i = index; i-- > 0;)
+    if (TextUnder(window, i, index)) return i;
   return kNone;
 }
 
+bool IsRegion(const Window& window, size_t index) {
+  return index < window.controls.size() && window.controls[index].kind == ControlKind::Region &&
+         window.controls[index].number != 0;
+}
+
 bool IsCellAt(const Window& window, size_t index) {
-  if (index >= window.controls.size()) return false;
-  const Control& control = window.controls[index];
-  return control.kind == ControlKind::Region && control.number != 0 && TextBeneath(window, index) != kNone;
+  return IsRegion(window, index) && TextBeneath(window, index) != kNone;
 }
 
 bool ArrowsReachCells(const Window& window) {
@@ -47,11 +55,11 @@ size_t IndexOf(const Window& window, const Control& control) {
   return static_cast<size_t>(&control - data);
 }
 
-// The whole number a day text starts with; -1 for none.
+// The whole number a day text shows; -1 for none.
 int32_t DayShownBy(const Control& text) {
-  const std::string shown = FormatBoundValue(text);
+  const std::string_view shown = text.shown;
   const size_t start = shown.find_first_not_of(' ');
-  if (start == std::string::npos) return -1;
+  if (start == std::string_view::npos) return -1;
   int32_t day = -1;
   const auto [end, error] = std::from_chars(shown.data() + start, shown.data() + shown.size(), day);
   return error == std::errc() && end != shown.data() + start ? day : -1;
@@ -71,27 +79,51 @@ int32_t DayOfDateText(const Window& window) {
   return 0;
 }
 
-ControlNumber GroupEntry(const Window& window, const CellGroup& group) {
-  const int32_t day = DayOfDateText(window);
-  const Control* firstTaking = nullptr;
+// The cell that takes input and shows `day`; 0 when none does.
+ControlNumber CellShowing(const Window& window, const CellGroup& group, int32_t day) {
+  if (day <= 0) return 0;
+  size_t text = kNone;
   for (size_t i = group.first; i < group.end; ++i) {
+    text = TextBeneath(window, i, text + 1);
     const Control& cell = window.controls[i];
-    if (!TakesInput(cell)) continue;
-    if (firstTaking == nullptr) firstTaking = &cell;
-    if (day > 0 && DayShownBy(window.controls[TextBeneath(window, i)]) == day) return cell.number;
+    if (text != kNone && TakesInput(cell) && DayShownBy(window.controls[text]) == day) return cell.number;
   }
-  return firstTaking != nullptr ? firstTaking->number : 0;
+  return 0;
+}
+
+ControlNumber GroupEntry(const Window& window, const CellGroup& group) {
+  if (const ControlNumber dated = CellShowing(window, group, DayOfDateText(window))) return dated;
+  for (size_t i = group.first; i < group.end; ++i)
+    if (TakesInput(window.controls[i])) return window.controls[i].number;
+  return 0;
 }
 
 }  // namespace
 
 CellGroup CellGroupAt(const Window& window, size_t index) {
-  if (!IsCellAt(window, index)) return {};
+  if (!IsRegion(window, index)) return {};
   size_t first = index, end = index + 1;
-  while (first > 0 && IsCellAt(window, first - 1)) --first;
-  while (IsCellAt(window, end)) ++end;
-  if (end - first < 2) return {};
-  return {first, end};
+  while (first > 0 && IsRegion(window, first - 1)) --first;
+  while (IsRegion(window, end)) ++end;
+  // Of that run of regions, the cells next to each other around `index`.
+  const size_t text = TextBeneath(window, index);
+  if (text == kNone) return {};
+  size_t lowest = index, lowestText = text;
+  while (lowest > first) {
+    const size_t before = TextBeneath(window, lowest - 1, lowestText - 1);
+    if (before == kNone) break;
+    --lowest;
+    lowestText = before;
+  }
+  size_t highest = index + 1, highestText = text;
+  while (highest < end) {
+    const size_t after = TextBeneath(window, highest, highestText + 1);
+    if (after == kNone) break;
+    ++highest;
+    highestText = after;
+  }
+  if (highest - lowest < 2) return {};
+  return {lowest, highest};
 }
 
 bool TakesCellFocus(const Window& window, const Control& control) {
@@ -118,15 +150,8 @@ ControlNumber CellAfterLoss(const Window& window, const Control& lost) {
 void FollowDateText(Window& window) {
   const Control* cell = FocusedCell(window);
   if (cell == nullptr) return;
-  const int32_t day = DayOfDateText(window);
-  const CellGroup group = CellGroupAt(window, IndexOf(window, *cell));
-  for (size_t i = group.first; i < group.end && day > 0; ++i) {
-    const Control& candidate = window.controls[i];
-    if (TakesInput(candidate) && DayShownBy(window.controls[TextBeneath(window, i)]) == day) {
-      window.focus = candidate.number;
-      return;
-    }
-  }
+  if (const ControlNumber dated = CellShowing(window, CellGroupAt(window, IndexOf(window, *cell)), DayOfDateText(window)))
+    window.focus = dated;
 }
 
 ControlNumber CellTowards(const Window& window, const Control& cell, CellMove move) {
