@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "runtime/services/dates.h"
 #include "runtime/services/pictures.h"
