@@ -89,15 +89,25 @@ Keys and spins:
                      from 0 to 13, carried in the same way; the up arrow
                      gives the next year or month. A value typed into a spin
                      changes the date only at the next arrow press (or click
-                     on a day). Close gives back the starting date
+                     on a day). Close gives back the starting date. The grid
+                     of days is one stop of the Tab order, between the month
+                     spin and Close (a script reaches Close with one Tab
+                     more): Tab lands on the day the date text shows, a
+                     dotted frame marks it, the arrow keys move it by a day
+                     or a week within the month, Space selects the framed
+                     day as a click does, Enter chooses it. A click on a day
+                     gives the grid the focus there
   both               from a year outside its spin's range (from --date or a
                      carry) only the arrow that points into the range moves
                      it, straight to the nearest limit. A day or week move
                      stops on 0001-01-01 or 9999-12-31; a month or year move
                      that would leave the years 1..9999 keeps the date. Tab
-                     moves the focus forward, Shift+Tab backward. The mouse
-                     wheel over a spin presses its arrows: wheel up the up
-                     arrow
+                     moves the focus forward, Shift+Tab backward. An arrow
+                     press, a key that steps a spin or moves the day, and
+                     the wheel first accept a typed value and step from it
+                     (2030 typed into the year of calendar1, then Up: 2031).
+                     The mouse wheel over a spin presses its arrows: wheel
+                     up the up arrow
 
 Script steps, separated by ';' or newlines; '#' starts a comment that runs
 to the end of its line, steps after a ';' on that line included:
@@ -115,7 +125,9 @@ to the end of its line, steps after a ';' on that line included:
   type N TEXT        type TEXT into spin N and accept it
   close              the window's close box
   shutdown           the session ends
-  dump               print the window's state as one line of JSON
+  dump               print the window's state as one line of JSON; its
+                     "focus" is the control that has the focus (in the grid
+                     of calendar1, the region of the framed day)
   snapshot FILE.png  write what the window shows as PNG
 When the script runs out while the dialog is still open, the window is
 closed. Dump lines go to standard output as they happen, before the

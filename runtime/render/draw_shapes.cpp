@@ -10,6 +10,20 @@ namespace {
 // a light wash of the same colour.
 constexpr unsigned kMarkWashAlpha = 72;
 
+// The keyboard's focus on a cell: a dotted frame just outside it, so that it
+// covers no digit; the dots grow with the scale.
+void CellFocusFrame(Canvas& canvas, const Rect& cell, int line) {
+  const Rect frame = Inset(cell, -line);
+  for (int x = frame.x; x < frame.Right(); x += 2 * line) {
+    canvas.FillRect({x, frame.y, line, line}, kBlack);
+    canvas.FillRect({x, frame.Bottom() - line, line, line}, kBlack);
+  }
+  for (int y = frame.y; y < frame.Bottom(); y += 2 * line) {
+    canvas.FillRect({frame.x, y, line, line}, kBlack);
+    canvas.FillRect({frame.Right() - line, y, line, line}, kBlack);
+  }
+}
+
 }  // namespace
 
 Rect PixelRectOf(const DialogUnits& units, double x, double y, double width, double height) {
@@ -57,6 +71,8 @@ void DrawRegion(DrawContext& context, const Control& control) {
     context.canvas.FrameRect(rect, PixelOf(control.markColour), context.line);
   }
   if (HasColour(control.frameColour)) context.canvas.FrameRect(rect, PixelOf(control.frameColour), context.line);
+  if (context.window.focus == control.number && FocusedCell(context.window) == &control)
+    CellFocusFrame(context.canvas, rect, context.line);
 }
 
 void DrawImage(DrawContext& context, const Control& control) {

@@ -1,6 +1,7 @@
 // Control operations on the current window, addressed by control number.
 #include <algorithm>
 
+#include "runtime/windows/cell_groups.h"
 #include "runtime/windows/input.h"
 #include "runtime/windows/windows.h"
 
@@ -12,7 +13,8 @@ Control* CurrentControl(ControlNumber number) {
   return window == nullptr ? nullptr : FindControl(*window, number);
 }
 
-// A control that can no longer take input gives up the focus and what was typed into it.
+// A control that can no longer take input gives up the focus and what was
+// typed into it; a cell gives the focus to another cell of its group.
 void LoseInput(Window& window, Control& control) {
   control.typing = false;
   control.typed.clear();
@@ -20,7 +22,9 @@ void LoseInput(Window& window, Control& control) {
     control.pressed = false;
     window.pressedButton = 0;
   }
-  if (window.focus == control.number) window.focus = FirstFocusable(window);
+  if (window.focus != control.number) return;
+  const ControlNumber cell = CellAfterLoss(window, control);
+  window.focus = cell != 0 ? cell : FirstFocusable(window);
 }
 
 void SetVisible(ControlNumber number, bool visible) {
@@ -50,7 +54,7 @@ void SelectControl(ControlNumber number) {
   Window* window = CurrentWindow();
   if (window == nullptr) return;
   const Control* control = FindControl(*window, number);
-  if (control == nullptr || !CanTakeFocus(*control)) return;
+  if (control == nullptr || !(CanTakeFocus(*control) || TakesCellFocus(*window, *control))) return;
   MoveFocus(*window, number, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "runtime/services/pictures.h"
+#include "runtime/windows/cell_groups.h"
 
 namespace cwrun {
 namespace {
@@ -99,8 +100,11 @@ void AcceptFocused(Window& window, KeyCode key) {
     AcceptTyped(window, *focused, key);
 }
 
+// A value typed and not yet accepted counts: it is accepted first, and the
+// step goes from it.
 void StepSpin(Window& window, Control& spin, bool up, KeyCode key) {
-  if (spin.typing) StopTyping(window, spin);  // an arrow works on the stored value
+  AcceptFocused(window, key);
+  if (spin.typing) AcceptTyped(window, spin, key);
   const double delta = up ? spin.step : -spin.step;
   const double value = static_cast<double>(ReadValue(spin));
   const double low = std::min(spin.low, spin.high), high = std::max(spin.low, spin.high);
@@ -118,6 +122,11 @@ void StepSpin(Window& window, Control& spin, bool up, KeyCode key) {
   if (delta == 0 || next == value) return;
   StoreValue(window, spin, std::llround(next));
   Raise(window, kEventNewSelection, spin.number, 0, key);
+}
+
+// What a click on a region raises; `key` 1 for a click, 5 for a double click.
+void ClickRegion(Window& window, const Control& region, KeyCode key) {
+  Raise(window, kEventAccepted, region.number, region.number, key);
 }
 
 void PressButton(Window& window, const Control& button, KeyCode key) {
@@ -161,6 +170,31 @@ void TypeDigit(Window& window, Control& spin, char digit) {
   ++window.revision;
 }
 
+// Space and Enter on a focused cell give what a click and a double click on
+// it give; the arrows move the focus from cell to cell.
+bool CellKey(Window& window, KeyCode code) {
+  const Control* cell = FocusedCell(window);
+  if (cell == nullptr) return false;
+  CellMove move;
+  switch (code) {
+    case kKeySpace:
+      ClickRegion(window, *cell, kKeyMouseLeft);
+      return true;
+    case kKeyEnter:
+      ClickRegion(window, *cell, kKeyMouseLeft);
+      ClickRegion(window, *cell, kKeyDoubleClick);
+      return true;
+    case kKeyLeft: move = CellMove::PreviousDay; break;
+    case kKeyRight: move = CellMove::NextDay; break;
+    case kKeyUp: move = CellMove::PreviousWeek; break;
+    case kKeyDown: move = CellMove::NextWeek; break;
+    default:
+      return false;
+  }
+  if (const ControlNumber to = CellTowards(window, *cell, move)) MoveFocus(window, to, code);
+  return true;
+}
+
 // Keys that no alert claimed and no button holds.
 void DefaultKeyHandling(Window& window, KeyCode key, KeyModifiers modifiers) {
   Control* spin = NumberSpin(window, window.focus);
@@ -198,6 +232,7 @@ ArrowHit SpinArrowAt(Window& window, double x, double y) {
 }
 
 const Control* EnterButton(const Window& window) {
+  if (FocusedCell(window) != nullptr) return nullptr;  // Enter chooses the cell
   if (const Control* focused = FocusedButton(window)) return focused;
   if (const Control* holder = ButtonWithKey(window, kKeyEnter)) return holder;
   return DefaultButton(window);
@@ -221,8 +256,11 @@ void InputMouseDown(Window& window, double x, double y, int clickCount) {
   const KeyCode key = clickCount >= 2 ? kKeyDoubleClick : kKeyMouseLeft;
   switch (target->kind) {
     case ControlKind::Region:
-      AcceptFocused(window, kKeyMouseLeft);
-      Raise(window, kEventAccepted, target->number, target->number, key);
+      if (TakesCellFocus(window, *target))
+        MoveFocus(window, target->number, kKeyMouseLeft);
+      else
+        AcceptFocused(window, kKeyMouseLeft);
+      ClickRegion(window, *target, key);
       break;
     case ControlKind::Button:
       MoveFocus(window, target->number, kKeyMouseLeft);
@@ -260,9 +298,12 @@ void InputClickCentre(Window& window, const Control& control, int clickCount) {
 void InputKey(Window& window, KeyCode key, KeyModifiers modifiers) {
   const KeyCode code = key + (modifiers.ctrl ? kKeyModifier : 0);
   if (IsAlerted(window, code)) {
+    // The procedure works from a typed value, as an arrow of the spin does.
+    AcceptFocused(window, code);
     Raise(window, kEventKeyPressed, window.focus, 0, code);
     return;
   }
+  if (CellKey(window, code)) return;
   const Control* button = ButtonForKey(window, code);
   if (code == kKeyEnter || button != nullptr) AcceptFocused(window, code);
   if (button != nullptr) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/services/pictures.h"
+#include "runtime/windows/cell_groups.h"
 
 namespace cwrun {
 
@@ -44,9 +45,21 @@ bool TakesInput(const Control& control) { return control.visible && control.enab
 
 bool CanTakeFocus(const Control& control) { return TakesInput(control) && control.number != 0 && TakesFocus(control); }
 
+namespace {
+
+// What the focus lands on when Tab comes to the control at `index`: the
+// control itself, or a cell of the group it starts (forward) or ends.
+ControlNumber FocusStopAt(const Window& window, size_t index, bool forward) {
+  const Control& control = window.controls[index];
+  if (CanTakeFocus(control)) return control.number;
+  return CellGroupStop(window, index, forward);
+}
+
+}  // namespace
+
 ControlNumber FirstFocusable(const Window& window) {
-  for (const Control& control : window.controls)
-    if (CanTakeFocus(control)) return control.number;
+  for (size_t i = 0; i < window.controls.size(); ++i)
+    if (const ControlNumber stop = FocusStopAt(window, i, true)) return stop;
   return 0;
 }
 
@@ -57,12 +70,16 @@ ControlNumber NextFocusable(const Window& window, bool forward) {
   const auto current = std::find_if(controls.begin(), controls.end(),
                                     [&](const Control& control) { return control.number == window.focus; });
   // With no focus, forward begins at the first control and backward at the last.
-  const size_t start = current != controls.end() ? static_cast<size_t>(current - controls.begin())
-                       : forward                 ? count - 1
-                                                 : 0;
+  size_t start = current != controls.end() ? static_cast<size_t>(current - controls.begin())
+                 : forward                 ? count - 1
+                                           : 0;
+  // From a focused cell the search starts at its group's edge: the group is one stop.
+  if (current != controls.end()) {
+    if (const CellGroup group = CellGroupAt(window, start); !group.Empty()) start = forward ? group.end - 1 : group.first;
+  }
   for (size_t i = 1; i <= count; ++i) {
-    const Control& candidate = controls[forward ? (start + i) % count : (start + count - i) % count];
-    if (CanTakeFocus(candidate)) return candidate.number;
+    const size_t index = forward ? (start + i) % count : (start + count - i) % count;
+    if (const ControlNumber stop = FocusStopAt(window, index, forward)) return stop;
   }
   return 0;
 }
@@ -103,15 +120,18 @@ std::string ShownText(const Control& control) {
 }
 
 bool RefreshBoundControls(Window& window) {
-  bool changed = false;
+  bool changed = false, dateChanged = false;
   std::string scratch;
   for (Control& control : window.controls) {
     if (!control.binding) continue;
-    const std::string_view now = ShownValue(control, ParsePicture(control.picture), scratch);
+    const ParsedPicture picture = ParsePicture(control.picture);
+    const std::string_view now = ShownValue(control, picture, scratch);
     if (now == control.shown) continue;
     control.shown.assign(now);
     changed = true;
+    dateChanged = dateChanged || picture.kind == PictureKind::Date;
   }
+  if (dateChanged) FollowDateText(window);
   if (changed) ++window.revision;
   return changed;
 }

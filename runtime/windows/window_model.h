@@ -147,11 +147,19 @@ bool RefreshBoundControls(Window& window);
 bool TakesInput(const Control& control);
 // Takes input and is of a kind that takes the focus.
 bool CanTakeFocus(const Control& control);
-// The first control in chain order that can take the focus; 0 when none.
+// The first stop of the Tab order; 0 when none. A stop is a control that
+// can take the focus or a group of cell regions (see cell_groups.h), which
+// gives the focus to one of its cells.
 ControlNumber FirstFocusable(const Window& window);
 // Where Tab (forward) or Shift+Tab (backward) takes the focus from the
-// control that has it: the next control in chain order that can take it, or
-// the one before, wrapping round; 0 when none can.
+// control that has it: the next stop in chain order, or the one before,
+// wrapping round; 0 when there is none.
 ControlNumber NextFocusable(const Window& window, bool forward);
+// The cell region that has the focus, or null: a group of cells holds the
+// focus on one of its cells.
+const Control* FocusedCell(const Window& window);
+// The bound text a cell region lies over, which shows the cell's day; null
+// for a control that is no cell.
+const Control* CellText(const Window& window, const Control& cell);
 
 }  // namespace cwrun

@@ -138,7 +138,8 @@ class RegionalCalendarWithOrca(OrcaTest):
         self.assertSaidOnce(dialog.press("Down", "December 22, 2026"), "December 22, 2026")
         self.assertIn("Month December 22, 2026 spin button.", dialog.press("Tab", "Month"))
         self.assertSaidOnce(dialog.press("Up", "January 22, 2027"), "January 22, 2027")
-        # The definition puts Close before Select.
+        # The grid of days is one stop; the definition puts Close before Select.
+        dialog.press("Tab")
         self.assertIn("Close push button.", dialog.press("Tab", "Close push button"))
         self.assertIn("Select push button.", dialog.press("Tab", "Select push button"))
         dialog.press("Return")

@@ -105,6 +105,13 @@ const ResultCase kResultCases[] = {
     {"TypedMonth", {2026, 5, 20}, "type 5 9; key Enter", {2026, 9, 20}},
     {"TypedMonthThirteen", {2026, 5, 20}, "type 5 13; key Enter", {2027, 1, 20}},
     {"TypedMonthZero", {2026, 5, 20}, "type 5 0; key Enter", {2025, 12, 20}},
+    // A step takes a typed value first and goes from it; the year's up arrow lowers it.
+    {"TypedYearThenUpArrow", {2026, 5, 20}, "key 2; key 0; key 3; key 0; spin 3 up; key Enter", {2029, 5, 20}},
+    {"TypedYearThenDownArrow", {2026, 5, 20}, "key 2; key 0; key 3; key 0; spin 3 down; key Enter", {2031, 5, 20}},
+    {"TypedYearThenWheelDown", {2026, 5, 20}, "key 2; key 0; key 3; key 0; wheel 3 down; key Enter", {2031, 5, 20}},
+    // The keys the dialog takes move from a typed value as well.
+    {"TypedYearThenCtrlPageUp", {2026, 5, 20}, "key 2; key 0; key 3; key 0; key Ctrl+PageUp; key Enter", {2031, 5, 20}},
+    {"TypedMonthThenPageDown", {2026, 5, 20}, "key Tab; key 9; key PageDown; key Enter", {2026, 10, 20}},
     // A clicked Today keeps the focus, so OK is clicked too.
     {"TodayFromAnotherMonth", {2026, 8, 5}, "click 95; click 94", {2026, 3, 15}},
     {"TodayAfterMoving", {2026, 8, 5}, "key PageDown; key Ctrl+PageUp; click 95; click 94", {2026, 3, 15}},

@@ -42,7 +42,7 @@ TEST(HelpWords, SayWhatTheSpinsTheButtonsAndTheClipboardDo) {
   const char* const phrases[] = {
       "short form", "\"Dec 22, 2026\"", "1802 to 2099", "1800 to 2099", "0 to 13", "downward-is-later",
       "Ctrl+Page Up to the next year", "next arrow press", "Close gives back the starting date",
-      "Select, Enter or a double click",
+      "Select, Enter or a double click", "one stop of the Tab order", "between the month", "then Up",
   };
   for (const auto& source : sources) {
     ASSERT_FALSE(source.text.empty()) << source.name;

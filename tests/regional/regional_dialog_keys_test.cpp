@@ -14,18 +14,20 @@ struct DialogKeyCase {
 
 void PrintTo(const DialogKeyCase& c, std::ostream* os) { *os << c.name; }
 
-// Starts on 20 May 2026; region 68 is 12 May. The focus starts on the year
-// spin and Tab takes it to the month spin, Close and Select in turn; Close
-// gives back the start, Select the chosen day.
+// Starts on 20 May 2026; region 68 is 12 May. A click on a day takes the
+// focus to the grid of days; the Tab order goes on to Close, Select, round to
+// the year spin, the month spin and back to the grid. Close gives back the
+// start, Select the chosen day.
 const DialogKeyCase kCases[] = {
-    {"EnterOnAFocusedCloseGivesTheStart", "click 68; key Tab; key Tab; key Enter", "2026-05-20"},
-    {"SpaceOnAFocusedCloseGivesTheStart", "click 68; key Tab; key Tab; key Space", "2026-05-20"},
-    {"SpaceOnAFocusedSelectGivesTheDay", "click 68; key Tab; key Tab; key Tab; key Space", "2026-05-12"},
-    {"EnterOnASpinSelects", "click 68; key Enter", "2026-05-12"},
-    {"SpaceOnASpinPressesNothing", "click 68; key Space", "none"},
+    {"EnterOnAFocusedCloseGivesTheStart", "click 68; key Tab; key Enter", "2026-05-20"},
+    {"SpaceOnAFocusedCloseGivesTheStart", "click 68; key Tab; key Space", "2026-05-20"},
+    {"SpaceOnAFocusedSelectGivesTheDay", "click 68; key Tab; key Tab; key Space", "2026-05-12"},
+    {"EnterOnASpinSelects", "click 68; key Shift+Tab; key Enter", "2026-05-12"},
+    {"SpaceOnASpinPressesNothing", "click 68; key Shift+Tab; key Space", "none"},
     // Shift+Tab walks the same order backward, from the year spin round to Select.
-    {"ShiftTabFromTheYearSpinReachesSelect", "click 68; key Shift+Tab; key Space", "2026-05-12"},
-    {"ShiftTabBackFromSelectToClose", "click 68; key Tab; key Tab; key Tab; key Shift+Tab; key Space", "2026-05-20"},
+    {"ShiftTabFromTheYearSpinReachesSelect", "click 68; key Shift+Tab; key Shift+Tab; key Shift+Tab; key Space",
+     "2026-05-12"},
+    {"ShiftTabBackFromSelectToClose", "click 68; key Tab; key Tab; key Shift+Tab; key Space", "2026-05-20"},
 };
 
 class RegionalDialogKeys : public ::testing::TestWithParam<DialogKeyCase> {};

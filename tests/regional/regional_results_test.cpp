@@ -104,6 +104,11 @@ const ResultCase kResultCases[] = {
     {"TypedYearOnlyRedisplays", {2026, 5, 20}, "type 5 2030; click 95", {2026, 5, 20}},
     {"TypedMonthThenSpun", {2026, 5, 20}, "type 7 9; spin 7 up; click 95", {2026, 10, 20}},
     {"TypedYearThenMonthSpun", {2026, 5, 20}, "type 5 2030; spin 7 up; click 95", {2030, 6, 20}},
+    // A step takes a typed value first and goes from it: arrow key, arrow, wheel.
+    {"TypedYearThenUpKey", {2026, 5, 20}, "key 2; key 0; key 3; key 0; key Up; click 95", {2031, 5, 20}},
+    {"TypedYearThenDownArrow", {2026, 5, 20}, "key 2; key 0; key 3; key 0; spin 5 down; click 95", {2029, 5, 20}},
+    {"TypedYearThenWheelUp", {2026, 5, 20}, "key 2; key 0; key 3; key 0; wheel 5 up; click 95", {2031, 5, 20}},
+    {"TypedMonthThenUpKey", {2026, 5, 20}, "key Tab; key 9; key Up; click 95", {2026, 10, 20}},
     // A click after a typed month takes the day from the grid and the month from the spin.
     {"TypedMonthThenClick", {2026, 5, 20}, "type 7 9; click 68; click 95", {2026, 9, 12}},
     {"TypedMonth13ThenClickCarries", {2050, 12, 20}, "type 7 13; click 60; click 95", {2051, 1, 5}},

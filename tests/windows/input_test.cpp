@@ -145,6 +145,23 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ShiftTabGoesBackOverTab", "key Tab; key Tab; key Shift+Tab; key Enter", {}, {kOkByEnter}},
         InputCase{"ShiftTabAcceptsATypedValue", "key Tab; key 7; key Shift+Tab", {},
                   {{kEventAccepted, kMonthSpin, kMonthSpin, kKeyTab}}, 2026, 7},
+        // A typed value is accepted before a step, and the step goes from it.
+        InputCase{"AnArrowKeyStepsFromATypedValue", "key 2; key 0; key 3; key 0; key Up", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyUp}, {kEventNewSelection, kYearSpin, 0, kKeyUp}}, 2029},
+        InputCase{"ASpinArrowStepsFromATypedValue", "key 2; key 0; key 3; key 0; spin 3 down", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyMouseLeft},
+                   {kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2031},
+        InputCase{"TheWheelStepsFromATypedValue", "key 2; key 0; key 3; key 0; wheel 3 up", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyMouseLeft},
+                   {kEventNewSelection, kYearSpin, 0, kKeyMouseLeft}}, 2029},
+        InputCase{"TheWheelOverAnotherSpinAcceptsTheTypedValueFirst", "key 2; key 0; key 3; key 0; wheel 5 up", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyMouseLeft},
+                   {kEventNewSelection, kMonthSpin, 0, kKeyMouseLeft}}, 2030, 13},
+        InputCase{"ATypedValueAtTheLimitIsAcceptedThoughTheStepStops", "key 1; key 8; key 0; key 2; key Up", {},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyUp}}, 1802},
+        InputCase{"AnAlertedKeyTakesATypedValueFirst", "key 2; key 0; key 3; key 0; key PageUp", {kKeyPageUp},
+                  {{kEventAccepted, kYearSpin, kYearSpin, kKeyPageUp}, {kEventKeyPressed, kYearSpin, 0, kKeyPageUp}},
+                  2030},
         InputCase{"TypedValueClampedUp", "type 3 1700", {}, {{kEventAccepted, kYearSpin, kYearSpin, kKeyEnter}}, 1802},
         InputCase{"TypedValueClampedDown", "type 3 9999", {}, {{kEventAccepted, kYearSpin, kYearSpin, kKeyEnter}}, 2099},
         InputCase{"TypedMonthClamped", "type 5 99", {}, {{kEventAccepted, kMonthSpin, kMonthSpin, kKeyEnter}}, 2026, 13},
@@ -240,6 +257,18 @@ TEST_F(WindowTest, EnterButtonFollowsAFocusedPushButton) {
     EXPECT_EQ(button == nullptr ? 0 : button->number, c.expected);
     CloseWindow(window.reference);
   }
+}
+
+// Typing that was wiped out accepts nothing: the arrow steps the stored value.
+TEST_F(WindowTest, AnArrowAfterEmptyTypingStepsTheStoredValue) {
+  Window& window = OpenTest();
+  InputKey(window, '7', {});
+  InputKey(window, kKeyBackspace, {});
+  InputKey(window, kKeyUp, {});
+  EXPECT_EQ(year, 2025);
+  ASSERT_EQ(window.loop.pending.size(), 1u);
+  EXPECT_EQ(window.loop.pending.front().code, kEventNewSelection);
+  EXPECT_FALSE(FindControl(window, kYearSpin)->typing);
 }
 
 TEST_F(WindowTest, TypedDigitsShowUntilAccepted) {
