@@ -16,6 +16,7 @@
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/base/code_page.h"
+#include "runtime/base/message_text.h"
 #include "runtime/drivers/screen/window_system_choice.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
@@ -25,8 +26,12 @@
 namespace veldrin_host {
 namespace {
 
+// One line, in one write, so that the lines of runs that share a terminal
+// never mix; whatever a reason carries cannot start a second line.
 int Refuse(std::ostream& err, const std::string& reason) {
-  err << "veldrin: " << reason << '\n';
+  const std::string line = "veldrin: " + cwrun::EscapeUnprintableBytes(reason) + "\n";
+  err.write(line.data(), static_cast<std::streamsize>(line.size()));
+  err.flush();
   return kExitBadInput;
 }
 
@@ -100,9 +105,7 @@ int RunDialog(PreparedRun& run, Streams streams) {
     scriptDriver.emplace(std::move(*run.script), streams.out);
     driver = scriptDriver->AsDriver();
   } else {
-    // The runtime reads the choice where every host can set it.
-    if (options.windowSystem) setenv(cwrun::kWindowSystemVariable, options.windowSystem->c_str(), 1);
-    auto screen = OpenScreen();
+    auto screen = OpenScreen(options.windowSystem);
     if (!screen) return Refuse(streams.err, screen.Reason());
     driver = screen.Value();
   }

@@ -221,21 +221,48 @@ TEST(Command, RefusesAnInitialisationFileThatIsNotARegularReadableFile) {
   EXPECT_EQ(noDefault.status, 0) << Describe(noDefault);
 }
 
-TEST(Command, ClipboardNeedsADisplayAndATool) {
+TEST(Command, AWindowSystemThatIsNotThereIsNamedAsTheUserGaveIt) {
+  TemporaryDirectory directory;
+  const std::string useEvents = "; use --events SCRIPT to run the dialog without a screen\n";
+  const Environment onlyX11{{"DISPLAY", ":239"}, {"XDG_RUNTIME_DIR", directory.PathOf("")}};
+  const CommandRun option = RunCommand({"calendar", "--window-system", "wayland"}, {}, onlyX11);
+  EXPECT_EQ(option.status, 2) << Describe(option);
+  EXPECT_EQ(option.err, "veldrin: --window-system wayland, but no Wayland compositor (WAYLAND_DISPLAY is unset and "
+                        "XDG_RUNTIME_DIR has no wayland-0)" + useEvents);
+  Environment variable = onlyX11;
+  variable.push_back({"VELDRIN_WINDOW_SYSTEM", "wayland"});
+  const CommandRun set = RunCommand({"calendar"}, {}, variable);
+  EXPECT_EQ(set.status, 2) << Describe(set);
+  EXPECT_TRUE(set.err.starts_with("veldrin: VELDRIN_WINDOW_SYSTEM=wayland, but no Wayland compositor")) << set.err;
+}
+
+TEST(Command, ClipboardNeedsADisplayAndTheToolOfItsDesktop) {
   TemporaryDirectory directory;
   const std::string noTools = directory.PathOf("empty-bin");
   std::filesystem::create_directory(noTools);
-  const std::string expected = "veldrin: --clipboard needs xclip, xsel or wl-copy and a display\n";
-  const std::vector<Environment> environments{
-      {},
-      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
-      {{"DISPLAY", ":239"}, {"PATH", noTools}},
-      {{"WAYLAND_DISPLAY", "wayland-239"}, {"PATH", noTools}},
+  // An xclip that would serve X11, but not a Wayland desktop without an X server.
+  const std::string xclipOnly = directory.PathOf("xclip-bin");
+  std::filesystem::create_directory(xclipOnly);
+  std::filesystem::permissions(directory.File("xclip-bin/xclip", "#!/bin/sh\nexit 0\n"), std::filesystem::perms::owner_all);
+  const std::string noDisplay = "veldrin: --clipboard needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n";
+  const std::string wayland = "veldrin: --clipboard needs wl-copy (package wl-clipboard) on this Wayland desktop\n";
+  struct Case {
+    Environment environment;
+    std::string err;
   };
-  for (const Environment& environment : environments) {
-    const CommandRun run = RunCommand({"calendar", "--clipboard", "--events", "dump; key Enter"}, {}, environment);
+  const std::vector<Case> cases{
+      {{}, noDisplay},
+      {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, noDisplay},
+      {{{"DISPLAY", ":239"}, {"PATH", noTools}}, "veldrin: --clipboard needs xclip or xsel on this X11 desktop\n"},
+      {{{"WAYLAND_DISPLAY", "wayland-239"}, {"PATH", noTools}}, wayland},
+      {{{"WAYLAND_DISPLAY", "wayland-239"}, {"PATH", xclipOnly}}, wayland},
+      {{{"WAYLAND_DISPLAY", "wayland-239"}, {"DISPLAY", ":239"}, {"PATH", noTools}},
+       "veldrin: --clipboard needs wl-copy (package wl-clipboard) on this Wayland desktop, or xclip or xsel\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand({"calendar", "--clipboard", "--events", "dump; key Enter"}, {}, c.environment);
     EXPECT_EQ(run.status, 2) << Describe(run);
-    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "") << "the dialog never opened";
   }
 }
