@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/cancel_signals.h"
 #include "host/clipboard.h"
@@ -18,6 +20,7 @@
 #include "runtime/base/code_page.h"
 #include "runtime/base/message_text.h"
 #include "runtime/drivers/screen/window_system_choice.h"
+#include "runtime/drivers/screen/window_system_title.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
 #include "runtime/render/render.h"
@@ -35,6 +38,23 @@ int Refuse(std::ostream& err, const std::string& reason) {
   return kExitBadInput;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    char32_t codePoint = 0;
+    const size_t length = cwrun::DecodeUtf8(text.substr(at), codePoint);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+// The window system takes the whole UTF-8 of --title, which the dialog itself
+// can only show in code page 1252; a title given in code page 1252 is converted.
+std::optional<std::string> WindowSystemText(const std::optional<std::string>& title) {
+  if (!title) return std::nullopt;
+  return IsUtf8(*title) ? *title : cwrun::Cp1252ToUtf8(*title);
+}
+
 // The run's settings live in the runtime for the length of one call.
 void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen) {
   if (options.iniFile) cwrun::SetDefaultIniOverride(std::filesystem::path(*options.iniFile));
@@ -44,12 +64,14 @@ void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen)
     cwrun::SetRenderScale(ScreenScale());
   }
   cwrun::SetSnapshotOnClose(options.snapshot.value_or(std::string()));
+  cwrun::SetWindowSystemTitle(WindowSystemText(options.title));
   cwrun::SetDriver(driver);
   cwrun::ClearHandedOverText();
 }
 
 void ClearSettings() {
   cwrun::SetDriver(nullptr);
+  cwrun::SetWindowSystemTitle(std::nullopt);
   cwrun::SetSnapshotOnClose({});
   cwrun::SetDefaultIniOverride(std::nullopt);
 }
@@ -60,6 +82,7 @@ std::optional<std::string> DialogText(const std::optional<std::string>& argument
   return cwrun::Utf8ToCp1252(*argument);
 }
 
+// calendar1 draws no title: its --title is the window system's alone.
 cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Options& options) {
   if (options.command == Command::Calendar1) return procedures.calendar1(options.date);
   const std::optional<std::string> title = DialogText(options.title);

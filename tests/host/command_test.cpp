@@ -110,6 +110,15 @@ TEST(Command, PassesTitleAndMarksAsTheirBytes) {
   EXPECT_TRUE(omitted.out.starts_with("{\"title\":\"Calendar\"")) << omitted.out.substr(0, 40);
 }
 
+TEST(Command, Calendar1TakesATitleForTheWindowSystemAlone) {
+  const CommandRun titled = RunCommand({"calendar1", "--title", "Pick a day", "--events", "dump; key Enter"});
+  ASSERT_EQ(titled.status, 0) << Describe(titled);
+  const CommandRun untitled = RunCommand({"calendar1", "--events", "dump; key Enter"});
+  ASSERT_EQ(untitled.status, 0) << Describe(untitled);
+  EXPECT_TRUE(titled.out.starts_with("{\"title\":null,")) << titled.out.substr(0, 40);
+  EXPECT_EQ(titled.out, untitled.out) << "the dialog shows no title";
+}
+
 TEST(Command, ConvertsUtf8TitleAndMarksToTheLibrarysCodePage) {
   // The dump converts back from code page 1252, so a title that arrived whole reads as it was given.
   struct Case {
@@ -334,7 +343,6 @@ TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
       {{"calendar", "--date", "3652060", "--events", "key Enter"}, "veldrin: --date '3652060' is out of range"},
       {{"calendar", "--date", "10000-01-01", "--events", "key Enter"}, "veldrin: --date '10000-01-01' is out of range"},
       {{"calendar", "--ini", "win.ini", "--events", "key Enter"}, "veldrin: --ini is for 'calendar1' only"},
-      {{"calendar1", "--title", "x", "--events", "key Enter"}, "veldrin: --title is for 'calendar' only"},
       {{"calendar1", "--ini", "/nonexistent/win.ini", "--events", "key Enter"},
        "veldrin: cannot read the initialisation file '/nonexistent/win.ini': No such file or directory"},
       {{"calendar1", "--ini", "/", "--events", "key Enter"},
