@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <istream>
 #include <ostream>
-#include <csignal>
 #include <string>
 #include <vector>
 

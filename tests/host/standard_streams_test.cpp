@@ -72,14 +72,15 @@ TEST(StandardOutput, AClosedPipeIsOneLineAndStatusTwo) {
 }
 
 // Standard error as a socket that keeps each write a message of its own.
-std::vector<std::string> ErrorWrites(const std::vector<std::string>& arguments, const std::string& redirections = "") {
+std::vector<std::string> ErrorWrites(const std::vector<std::string>& arguments, const std::string& redirections,
+                                     const Environment& environment) {
   int ends[2];
   EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
   ::dup2(ends[1], 9);
   ::close(ends[1]);
   std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&9 9>&- " + redirections, VELDRIN_COMMAND_PATH};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  RunProgram(argv);
+  RunProgram(argv, {}, environment);
   ::close(9);
   std::vector<std::string> writes;
   char buffer[65536];
@@ -91,18 +92,26 @@ std::vector<std::string> ErrorWrites(const std::vector<std::string>& arguments, 
 TEST(StandardError, EachMessageIsOneWriteOfOneLine) {
   struct Case {
     std::vector<std::string> arguments;
-    std::string redirections, line;
+    std::string redirections;
+    Environment environment;
+    std::string line;
   };
   const std::vector<Case> cases{
-      {{"calendar", "--no-such-option"}, "", "veldrin: unknown option '--no-such-option' (see veldrin --help)\n"},
-      {{"calendar", "--events", "key Enter"}, "> /dev/full", "veldrin: cannot write to standard output: No space left on device\n"},
-      {{"calendar", "--events", "snapshot /nonexistent/x.png"}, "",
+      {{"calendar", "--no-such-option"}, "", {}, "veldrin: unknown option '--no-such-option' (see veldrin --help)\n"},
+      {{"calendar", "--events", "key Enter"}, "> /dev/full", {},
+       "veldrin: cannot write to standard output: No space left on device\n"},
+      {{"calendar", "--events", "snapshot /nonexistent/x.png"}, "", {},
        "veldrin: cannot write the snapshot of script line 1 '/nonexistent/x.png': '/nonexistent' does not exist\n"},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> writes = ErrorWrites(c.arguments, c.redirections);
-    EXPECT_EQ(writes, std::vector<std::string>{c.line}) << c.arguments[1];
+    const std::vector<std::string> writes = ErrorWrites(c.arguments, c.redirections, c.environment);
+    EXPECT_EQ(writes, std::vector<std::string>{c.line}) << c.arguments.back();
   }
+  // A display name that would forge a line of our own, in whatever message names it.
+  const std::vector<std::string> writes = ErrorWrites({"calendar"}, "", {{"DISPLAY", ":239\nveldrin: forged"}});
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].find('\n'), writes[0].size() - 1) << writes[0];
+  EXPECT_NE(writes[0].find(":239\\x0Aveldrin: forged"), std::string::npos) << writes[0];
 }
 
 TEST(StandardOutput, NothingToWriteIsNoFailure) {
