@@ -141,9 +141,10 @@ Exit status:
   0  a date was chosen (printed on standard output)
   1  nothing was chosen
   2  bad usage or bad input: one line on standard error, nothing else done;
-     or output that cannot be written; or the date was printed but could
-     not be copied (--clipboard) or its snapshot could not be written; or
-     the connection to the display was lost while the dialog was open
+     or output that cannot be written (a full disk, a closed pipe); or
+     the date was printed but could not be copied (--clipboard) or its
+     snapshot could not be written; or the connection to the display was
+     lost while the dialog was open
   5  --timeout closed the dialog
   128+N  signal N (SIGINT, SIGTERM) cancelled the dialog
 )";
