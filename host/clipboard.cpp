@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,6 +119,25 @@ std::optional<ClipboardCommand> ChooseClipboardCommand() {
       IsOnPath);
 }
 
+std::string MissingClipboardTool(const std::function<std::optional<std::string>(const char*)>& variable) {
+  const auto named = [&](const char* name) {
+    const std::optional<std::string> value = variable(name);
+    return value && !value->empty();
+  };
+  const bool wayland = named("WAYLAND_DISPLAY"), x11 = named("DISPLAY");
+  if (wayland && x11) return "--clipboard needs wl-copy (package wl-clipboard) on this Wayland desktop, or xclip or xsel";
+  if (wayland) return "--clipboard needs wl-copy (package wl-clipboard) on this Wayland desktop";
+  if (x11) return "--clipboard needs xclip or xsel on this X11 desktop";
+  return "--clipboard needs a display: DISPLAY and WAYLAND_DISPLAY are unset";
+}
+
+std::string MissingClipboardTool() {
+  return MissingClipboardTool([](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  });
+}
+
 bool IsOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   const std::string directories = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -137,7 +157,8 @@ bool IsOnPath(const std::string& program) {
   return false;
 }
 
-cwrun::Status CopyToClipboard(const ClipboardCommand& command, std::string_view text) {
+cwrun::Status CopyToClipboard(const ClipboardCommand& command, std::string_view text,
+                              std::chrono::milliseconds timeout) {
   if (command.empty()) return cwrun::Failure("no clipboard tool");
   const std::string& program = command.front();
   Descriptor inRead, inWrite, errRead, errWrite;
@@ -158,7 +179,9 @@ cwrun::Status CopyToClipboard(const ClipboardCommand& command, std::string_view 
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that a tool that hangs is ended with whatever it started.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<std::string> arguments = command;
   std::vector<char*> argv;
@@ -180,7 +203,7 @@ cwrun::Status CopyToClipboard(const ClipboardCommand& command, std::string_view 
   std::string errorOutput;
   int status = 0;
   bool exited = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kClipboardTimeoutSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!exited) {
     const pid_t waited = ::waitpid(child, &status, WNOHANG);
     if (waited < 0 && errno != EINTR) return cwrun::Failure("cannot wait for " + program + ": " + std::strerror(errno));
@@ -209,11 +232,13 @@ cwrun::Status CopyToClipboard(const ClipboardCommand& command, std::string_view 
     }
   }
   if (!exited) {
-    ::kill(child, SIGKILL);
+    ::kill(-child, SIGKILL);
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return cwrun::Failure(program + " did not finish within " + std::to_string(kClipboardTimeoutSeconds) +
-                          " seconds");
+    const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(timeout).count();
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", seconds);
+    return cwrun::Failure(program + " did not finish within " + shown + " seconds");
   }
   // Whatever the tool said before it ended; a copy left serving the clipboard may keep the pipe open.
   if (errRead.Get() >= 0) {

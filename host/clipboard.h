@@ -1,6 +1,7 @@
 #pragma once
 // --clipboard: the handed-over text goes to the desktop's clipboard through
 // one of the usual tools, run directly (no shell) with the text on its input.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,13 +22,20 @@ std::optional<ClipboardCommand> ChooseClipboardCommand(
     const std::function<bool(const std::string&)>& installed);
 std::optional<ClipboardCommand> ChooseClipboardCommand();  // from the process's environment
 
+// Why no command could be chosen: the tools this desktop needs, or that there
+// is no display.
+std::string MissingClipboardTool(const std::function<std::optional<std::string>(const char*)>& variable);
+std::string MissingClipboardTool();  // from the process's environment
+
 // An executable regular file named `program` in one of $PATH's directories.
 bool IsOnPath(const std::string& program);
 
-constexpr int kClipboardTimeoutSeconds = 10;
+constexpr std::chrono::seconds kClipboardTimeout{10};
 
 // Runs the command with `text` (UTF-8) on its standard input; its output is
-// discarded, the first line of its error output is kept for the reason.
-cwrun::Status CopyToClipboard(const ClipboardCommand& command, std::string_view text);
+// discarded, the first line of its error output is kept for the reason. A
+// tool still running after `timeout` is ended with every process it started.
+cwrun::Status CopyToClipboard(const ClipboardCommand& command, std::string_view text,
+                              std::chrono::milliseconds timeout = kClipboardTimeout);
 
 }  // namespace veldrin_host

@@ -11,7 +11,7 @@ namespace veldrin_host {
 namespace {
 
 constexpr const char* kBeforeControls = R"(usage: veldrin calendar  [--date DATE] [--title TEXT] [--marks TEXT] [options]
-       veldrin calendar1 [--date DATE] [--ini FILE] [options]
+       veldrin calendar1 [--date DATE] [--title TEXT] [--ini FILE] [options]
        veldrin --help | --version
 
 Opens a date-picker dialog and prints the chosen date.
@@ -26,9 +26,11 @@ Options:
                      number (1 = 1 January of year 1, up to 3652059); today,
                      0 or no --date starts on today (VELDRIN_TODAY=YYYY-MM-DD
                      fixes it)
-  --title TEXT       calendar only: the window's title instead of "Calendar"
-                     (an empty TEXT gives an empty title); TEXT in UTF-8
-                     shows in code page 1252, '?' for what it lacks
+  --title TEXT       the window's title instead of "Calendar" (an empty TEXT
+                     gives an empty title); the dialog shows TEXT in code
+                     page 1252, '?' for what it lacks, the title bar and task
+                     list in its whole UTF-8; calendar1 shows no title in the
+                     dialog, only in the title bar
   --marks TEXT       calendar only: character d of TEXT is '+' to mark day d
                      of the starting month in red
   --ini FILE         calendar1 only: read the regional settings from FILE,
@@ -158,9 +160,10 @@ Exit status:
   0  a date was chosen (printed on standard output)
   1  nothing was chosen
   2  bad usage or bad input: one line on standard error, nothing else done;
-     or output that cannot be written; or the date was printed but could
-     not be copied (--clipboard) or its snapshot could not be written; or
-     the connection to the display was lost while the dialog was open
+     or output that cannot be written (a full disk, a closed pipe); or
+     the date was printed but could not be copied (--clipboard) or its
+     snapshot could not be written; or the connection to the display was
+     lost while the dialog was open
   5  --timeout closed the dialog
   128+N  signal N (SIGINT, SIGTERM) cancelled the dialog
 )";

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <iostream>
+#include <csignal>
+#include <istream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "host/startup_environment.h"
 
 int main(int argc, char** argv) {
+  // Output into a closed pipe is a write error that is reported, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
   veldrin_host::HoldClosedStandardDescriptors();
   veldrin_host::SetStartupEnvironment();
   // --format's %A and %B, and calendar1's fallback date order, follow LC_TIME.
@@ -18,7 +22,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   veldrin_host::DescriptorInput input(STDIN_FILENO);
   veldrin_host::DescriptorOutput output(STDOUT_FILENO);
+  veldrin_host::DescriptorOutput errorOutput(STDERR_FILENO);
   std::istream in(&input);
   std::ostream out(&output);
-  return veldrin_host::RunVeldrin(arguments, {in, out, std::cerr});
+  std::ostream err(&errorOutput);
+  return veldrin_host::RunVeldrin(arguments, {in, out, err});
 }

@@ -82,7 +82,7 @@ cwrun::Status ApplyAttach(Options& options, std::string_view value) {
 
 constexpr std::array kOptionTable{
     OptionRule{"--date", Takes::Value, kForBoth, ApplyDate},
-    OptionRule{"--title", Takes::Value, kForCalendar, StoreText<&Options::title>},
+    OptionRule{"--title", Takes::Value, kForBoth, StoreText<&Options::title>},
     OptionRule{"--marks", Takes::Value, kForCalendar, StoreText<&Options::marks>},
     OptionRule{"--ini", Takes::NonEmptyValue, kForCalendar1, StoreText<&Options::iniFile>},
     OptionRule{"--events", Takes::Value, kForBoth, StoreText<&Options::events>},

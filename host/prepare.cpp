@@ -107,7 +107,7 @@ cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
   if (auto today = CheckFixedToday(); !today) return cwrun::Failure(today.Reason());
   if (options.clipboard) {
     run.clipboard = ChooseClipboardCommand();
-    if (!run.clipboard) return cwrun::Failure("--clipboard needs xclip, xsel or wl-copy and a display");
+    if (!run.clipboard) return cwrun::Failure(MissingClipboardTool());
   }
   if (options.events) {
     auto text = ReadScriptText(*options.events, in);

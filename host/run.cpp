@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/cancel_signals.h"
 #include "host/clipboard.h"
@@ -16,8 +18,10 @@
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/base/code_page.h"
+#include "runtime/base/message_text.h"
 #include "runtime/drivers/screen/parent_window.h"
 #include "runtime/drivers/screen/window_system_choice.h"
+#include "runtime/drivers/screen/window_system_title.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
 #include "runtime/render/render.h"
@@ -26,9 +30,30 @@
 namespace veldrin_host {
 namespace {
 
+// One line, in one write, so that the lines of runs that share a terminal
+// never mix; whatever a reason carries cannot start a second line.
 int Refuse(std::ostream& err, const std::string& reason) {
-  err << "veldrin: " << reason << '\n';
+  const std::string line = "veldrin: " + cwrun::EscapeUnprintableBytes(reason) + "\n";
+  err.write(line.data(), static_cast<std::streamsize>(line.size()));
+  err.flush();
   return kExitBadInput;
+}
+
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    char32_t codePoint = 0;
+    const size_t length = cwrun::DecodeUtf8(text.substr(at), codePoint);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+// The window system takes the whole UTF-8 of --title, which the dialog itself
+// can only show in code page 1252; a title given in code page 1252 is converted.
+std::optional<std::string> WindowSystemText(const std::optional<std::string>& title) {
+  if (!title) return std::nullopt;
+  return IsUtf8(*title) ? *title : cwrun::Cp1252ToUtf8(*title);
 }
 
 // The run's settings live in the runtime for the length of one call.
@@ -40,6 +65,7 @@ void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen)
     cwrun::SetRenderScale(ScreenScale());
   }
   cwrun::SetSnapshotOnClose(options.snapshot.value_or(std::string()));
+  cwrun::SetWindowSystemTitle(WindowSystemText(options.title));
   // Checked when the options were read; the window system's driver looks it up.
   if (options.attach) cwrun::SetParentWindowSetting(cwrun::ParseParentWindow(*options.attach).Value());
   cwrun::SetDriver(driver);
@@ -48,6 +74,7 @@ void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen)
 
 void ClearSettings() {
   cwrun::SetDriver(nullptr);
+  cwrun::SetWindowSystemTitle(std::nullopt);
   cwrun::SetSnapshotOnClose({});
   cwrun::SetDefaultIniOverride(std::nullopt);
   cwrun::SetParentWindowSetting(std::nullopt);
@@ -59,6 +86,7 @@ std::optional<std::string> DialogText(const std::optional<std::string>& argument
   return cwrun::Utf8ToCp1252(*argument);
 }
 
+// calendar1 draws no title: its --title is the window system's alone.
 cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Options& options) {
   if (options.command == Command::Calendar1) return procedures.calendar1(options.date);
   const std::optional<std::string> title = DialogText(options.title);
@@ -104,9 +132,7 @@ int RunDialog(PreparedRun& run, Streams streams) {
     scriptDriver.emplace(std::move(*run.script), streams.out);
     driver = scriptDriver->AsDriver();
   } else {
-    // The runtime reads the choice where every host can set it.
-    if (options.windowSystem) setenv(cwrun::kWindowSystemVariable, options.windowSystem->c_str(), 1);
-    auto screen = OpenScreen();
+    auto screen = OpenScreen(options.windowSystem);
     if (!screen) return Refuse(streams.err, screen.Reason());
     driver = screen.Value();
   }

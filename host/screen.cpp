@@ -5,6 +5,7 @@
 
 #include "runtime/drivers/screen/cancel_wake.h"
 #include "runtime/drivers/screen/screen_driver.h"
+#include "runtime/drivers/screen/window_system_choice.h"
 
 namespace veldrin_host {
 namespace {
@@ -18,7 +19,16 @@ constexpr const char* kUseEvents = "; use --events SCRIPT to run the dialog with
 
 }  // namespace
 
-cwrun::Result<cwrun::Driver*> OpenScreen() {
+cwrun::Result<cwrun::Driver*> OpenScreen(const std::optional<std::string>& windowSystem) {
+  if (windowSystem) {
+    // Checked here, so that a refusal names the option the user gave.
+    cwrun::WindowSystemEnvironment environment = cwrun::ReadWindowSystemEnvironment();
+    environment.forced = *windowSystem;
+    if (auto choices = cwrun::ChooseWindowSystems(environment, "--window-system " + *windowSystem); !choices)
+      return cwrun::Failure(choices.Reason() + kUseEvents);
+    // The runtime reads the choice where every host can set it.
+    setenv(cwrun::kWindowSystemVariable, windowSystem->c_str(), 1);
+  }
   const std::string x11 = Named("DISPLAY");
   const std::string wayland = Named("WAYLAND_DISPLAY");
   // A compositor's socket in XDG_RUNTIME_DIR names one too.

@@ -87,6 +87,48 @@ cc -Wall -Wextra -Werror -o "$work/installed_host" "$source/tests/embedding/inst
 mkdir "$work/cuts"
 "$work/installed_host" "$(pkg-config --variable=libdir veldrin)/libveldrin.so.1" "$work/cuts"
 
+# An initialisation file that exists but cannot be read has no entries: under a
+# day-month-year locale, CALENDAR1 in a C host shows the default month/day/year,
+# never the locale's order, which stands in only when there is no file at all.
+if command -v localedef >/dev/null && [ -f /usr/share/i18n/charmaps/UTF-8.gz ]; then
+  cat >"$work/locale-source" <<'LOCALE'
+comment_char %
+escape_char /
+LC_CTYPE
+copy "POSIX"
+END LC_CTYPE
+LC_TIME
+abday "Sun";"Mon";"Tue";"Wed";"Thu";"Fri";"Sat"
+day "Sunday";"Monday";"Tuesday";"Wednesday";"Thursday";"Friday";"Saturday"
+abmon "Jan";"Feb";"Mar";"Apr";"May";"Jun";"Jul";"Aug";"Sep";"Oct";"Nov";"Dec"
+mon "January";"February";"March";"April";"May";"June";"July";"August";"September";"October";"November";"December"
+d_t_fmt "%a %b %e %H:%M:%S %Y"
+d_fmt "%d.%m.%Y"
+t_fmt "%H:%M:%S"
+am_pm "AM";"PM"
+t_fmt_ampm "%I:%M:%S %p"
+END LC_TIME
+LOCALE
+  mkdir "$work/locales"
+  localedef -c -i "$work/locale-source" -f /usr/share/i18n/charmaps/UTF-8.gz "$work/locales/dd_MM" >/dev/null 2>&1 || true
+  mkdir "$work/ini-folder"
+  { printf '[Intl]\r\niDate=1\r\nsDate=.\r\n'; head -c 1048576 /dev/zero | tr '\0' ';'; } >"$work/large.ini"
+  shown_date() {
+    VELDRIN_INI=$1 LOCPATH="$work/locales" LC_ALL= LC_TIME=dd_MM VELDRIN_EVENTS='key Enter; dump; key Enter' \
+      "$work/direct_c" | tee "$work/regional.out" | grep -o '"n":3,[^}]*"text":"[^"]*"' | sed 's/.*"text":"//; s/"$//'
+    grep -qx 'CALENDAR1: 739972' "$work/regional.out"
+  }
+  expect_shown() {
+    local shown
+    shown=$(shown_date "$1")
+    [ "$shown" = "$2" ] || { echo "test-install: with VELDRIN_INI=$1 CALENDAR1 shows '$shown', not $2" >&2; exit 1; }
+  }
+  expect_shown /nonexistent/veldrin.ini 22.12.2026
+  expect_shown "$work/ini-folder" 12/22/2026
+  expect_shown "$work/large.ini" 12/22/2026
+  echo "an unreadable initialisation file gives the default date order, not the locale's"
+fi
+
 cmake -S "$source/examples" -B "$work/example-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/example-build" >/dev/null
 out=$("$work/example-build/host_cpp" 'key Esc' 'close')

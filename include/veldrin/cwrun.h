@@ -65,7 +65,11 @@ int cwrun_use_default_driver(void);
 int cwrun_set_parent(const char *parent, char *error, size_t error_size);
 
 /* The last text a dialog handed over, or NULL; valid on this thread until the
- * next call of this function. */
+ * next call of this function. CALENDAR hands over its date's short form
+ * ("Dec 22, 2026") when it returns a date; CALENDAR1 hands over nothing. So
+ * the text belongs to a call only when that call was CALENDAR and returned a
+ * date: after a call that returned 0 it is still an earlier call's text, or
+ * NULL. Check the result first. */
 const char *cwrun_handed_over_text(void);
 
 /* Day numbers (1 = 1 January of year 1 .. 3652059 = 31 December 9999, as the

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/icons/ico_image.h"
+#include "resources/icons/ico_writer.h"
 #include "runtime/base/result.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/accessibility/plugin_interface.h"
+#include "runtime/base/message_text.h"
 #include "runtime/base/resolve_symbol.h"
 
 namespace cwrun {
@@ -60,7 +61,10 @@ const AccessibilityModule* Module() {
     std::string reason;
     const AccessibilityModule* loaded = LoadModule(reason);
     // The dialogs still work without it; a person who asked for it is told why.
-    if (loaded == nullptr) std::fprintf(stderr, "veldrin: accessibility is not available: %s\n", reason.c_str());
+    if (loaded == nullptr) {
+      const std::string line = "veldrin: accessibility is not available: " + EscapeUnprintableBytes(reason) + "\n";
+      std::fputs(line.c_str(), stderr);
+    }
     return loaded;
   }();
   return module;

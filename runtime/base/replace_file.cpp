@@ -21,8 +21,11 @@ std::string DirectoryOf(const std::string& path) {
 
 Status CanCreateIn(const std::string& directory) {
   struct stat info {};
-  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return Failure(QuoteForMessage(directory, '\'') + " is not a directory");
+  if (::stat(directory.c_str(), &info) != 0) {
+    if (errno == ENOENT) return Failure(QuoteForMessage(directory, '\'') + " does not exist");
+    return Failure(QuoteForMessage(directory, '\'') + ": " + std::strerror(errno));
+  }
+  if (!S_ISDIR(info.st_mode)) return Failure(QuoteForMessage(directory, '\'') + " is not a directory");
   if (::access(directory.c_str(), W_OK) != 0) return Failure(std::strerror(errno));
   return Success();
 }
@@ -74,7 +77,8 @@ Result<std::string> ReplaceableFile(const std::string& path) {
   if (path.empty()) return Failure("no file name");
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0) {
-    if (errno != ENOENT) return Failure(std::strerror(errno));
+    // ENOTDIR: a part of the folder is no folder, which the folder's check names.
+    if (errno != ENOENT && errno != ENOTDIR) return Failure(std::strerror(errno));
     if (Status directory = CanCreateIn(DirectoryOf(path)); !directory) return Error{directory.Reason()};
     return path;
   }

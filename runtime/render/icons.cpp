@@ -2,7 +2,7 @@
 
 #include "runtime/render/render_testing.h"
 
-#include "resources/icons/ico_image.h"
+#include "runtime/render/icons/ico_reader.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,7 +28,6 @@ std::string IconsBesideRuntime() {
 
 std::vector<std::string> IconDirectories() {
   std::vector<std::string> directories;
-  if (const char* dir = std::getenv("VELDRIN_ICON_DIR"); dir && *dir) directories.push_back(dir);
   if (std::string beside = IconsBesideRuntime(); !beside.empty()) directories.push_back(beside);
 #ifdef VELDRIN_ICON_INSTALL_DIR
   directories.push_back(VELDRIN_ICON_INSTALL_DIR);
@@ -85,10 +83,10 @@ const PixelBuffer* LoadIconImage(const std::string& name) {
   if (auto found = images->find(path); found != images->end()) return found->second ? &*found->second : nullptr;
   std::optional<PixelBuffer> loaded;
   if (const auto bytes = ReadIconFile(path)) {
-    const auto decoded = DecodeIcon(bytes->data(), bytes->size());
+    auto decoded = DecodeIcon(bytes->data(), bytes->size());
     if (decoded) {
-      const IconImage* image = RichestIconImage(decoded.Value());
-      loaded = PixelBuffer{image->width, image->height, image->pixels};
+      IconImage& image = decoded.Value();
+      loaded = PixelBuffer{image.width, image.height, std::move(image.pixels)};
     }
   }
   auto& kept = (*images)[path] = std::move(loaded);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/base/message_text.h"
 #include "runtime/windows/definition_cache.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
@@ -186,7 +187,7 @@ void CloseWindow(WindowReference reference) {
   if (window == nullptr) return;
   if (!registry.snapshotOnClose.empty() && registry.writeSnapshot != nullptr) {
     if (Status written = registry.writeSnapshot(*window, registry.snapshotOnClose); !written)
-      registry.lastError = "snapshot " + registry.snapshotOnClose + ": " + written.Reason();
+      registry.lastError = "snapshot " + QuoteForMessage(registry.snapshotOnClose, '\'') + ": " + written.Reason();
   }
   if (window->driver != nullptr && window->driver->detach != nullptr)
     window->driver->detach(window->driver->self, *window);

@@ -76,6 +76,7 @@ TEST(Text, SubTextIsOneBasedAndClipped) {
       {"abcdef", 7, 1, ""},     {"abcdef", 0, 3, "ab"},     {"abcdef", 3, 0, ""},
       {"", 1, 1, ""},           {"abc", 1, std::numeric_limits<size_t>::max(), "abc"},
       {"abc", std::numeric_limits<size_t>::max(), 2, ""},
+      {"abcdef", 6, 1, "f"},    {"abcdef", 6, 4, "f"},      {"a", 1, 1, "a"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SubText(c.text, c.start, c.length), c.expected) << c.text << " " << c.start << "," << c.length;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,6 +116,28 @@ TEST_F(CopyToClipboardTest, AToolThatLeavesACopyBehindDoesNotHoldUsUp) {
   // Like xclip: the tool forks a server of the text and exits; the copy keeps the pipes.
   const auto copied = CopyToClipboard({"sh", "-c", "cat >/dev/null; (sleep 3 <&- &) ; exit 0"}, "text");
   EXPECT_TRUE(copied) << copied.Reason();
+}
+
+// Gone, or ended and waiting only to be reaped by whoever adopted it.
+bool Ended(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t state = line.rfind(')');
+  return state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'Z';
+}
+
+TEST_F(CopyToClipboardTest, AToolThatHangsIsEndedWithWhatItStarted) {
+  const std::string pidFile = (directory_ / "helper.pid").string();
+  const auto copied = CopyToClipboard(
+      {"sh", "-c", "sleep 300 & echo $! > \"$0\"; exec sleep 300", pidFile}, "text", std::chrono::milliseconds(500));
+  ASSERT_FALSE(copied);
+  EXPECT_EQ(copied.Reason(), "sh did not finish within 0.5 seconds");
+  const std::string helper = Read("helper.pid").substr(0, Read("helper.pid").find('\n'));
+  ASSERT_FALSE(helper.empty());
+  // SIGKILL is delivered at once, but the helper may take a moment to die.
+  for (int wait = 0; wait < 100 && !Ended(helper); ++wait) ::usleep(20000);
+  EXPECT_TRUE(Ended(helper)) << "the tool's own child " << helper << " is still running";
 }
 
 }  // namespace

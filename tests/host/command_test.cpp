@@ -110,6 +110,15 @@ TEST(Command, PassesTitleAndMarksAsTheirBytes) {
   EXPECT_TRUE(omitted.out.starts_with("{\"title\":\"Calendar\"")) << omitted.out.substr(0, 40);
 }
 
+TEST(Command, Calendar1TakesATitleForTheWindowSystemAlone) {
+  const CommandRun titled = RunCommand({"calendar1", "--title", "Pick a day", "--events", "dump; key Enter"});
+  ASSERT_EQ(titled.status, 0) << Describe(titled);
+  const CommandRun untitled = RunCommand({"calendar1", "--events", "dump; key Enter"});
+  ASSERT_EQ(untitled.status, 0) << Describe(untitled);
+  EXPECT_TRUE(titled.out.starts_with("{\"title\":null,")) << titled.out.substr(0, 40);
+  EXPECT_EQ(titled.out, untitled.out) << "the dialog shows no title";
+}
+
 TEST(Command, ConvertsUtf8TitleAndMarksToTheLibrarysCodePage) {
   // The dump converts back from code page 1252, so a title that arrived whole reads as it was given.
   struct Case {
@@ -221,21 +230,48 @@ TEST(Command, RefusesAnInitialisationFileThatIsNotARegularReadableFile) {
   EXPECT_EQ(noDefault.status, 0) << Describe(noDefault);
 }
 
-TEST(Command, ClipboardNeedsADisplayAndATool) {
+TEST(Command, AWindowSystemThatIsNotThereIsNamedAsTheUserGaveIt) {
+  TemporaryDirectory directory;
+  const std::string useEvents = "; use --events SCRIPT to run the dialog without a screen\n";
+  const Environment onlyX11{{"DISPLAY", ":239"}, {"XDG_RUNTIME_DIR", directory.PathOf("")}};
+  const CommandRun option = RunCommand({"calendar", "--window-system", "wayland"}, {}, onlyX11);
+  EXPECT_EQ(option.status, 2) << Describe(option);
+  EXPECT_EQ(option.err, "veldrin: --window-system wayland, but no Wayland compositor (WAYLAND_DISPLAY is unset and "
+                        "XDG_RUNTIME_DIR has no wayland-0)" + useEvents);
+  Environment variable = onlyX11;
+  variable.push_back({"VELDRIN_WINDOW_SYSTEM", "wayland"});
+  const CommandRun set = RunCommand({"calendar"}, {}, variable);
+  EXPECT_EQ(set.status, 2) << Describe(set);
+  EXPECT_TRUE(set.err.starts_with("veldrin: VELDRIN_WINDOW_SYSTEM=wayland, but no Wayland compositor")) << set.err;
+}
+
+TEST(Command, ClipboardNeedsADisplayAndTheToolOfItsDesktop) {
   TemporaryDirectory directory;
   const std::string noTools = directory.PathOf("empty-bin");
   std::filesystem::create_directory(noTools);
-  const std::string expected = "veldrin: --clipboard needs xclip, xsel or wl-copy and a display\n";
-  const std::vector<Environment> environments{
-      {},
-      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
-      {{"DISPLAY", ":239"}, {"PATH", noTools}},
-      {{"WAYLAND_DISPLAY", "wayland-239"}, {"PATH", noTools}},
+  // An xclip that would serve X11, but not a Wayland desktop without an X server.
+  const std::string xclipOnly = directory.PathOf("xclip-bin");
+  std::filesystem::create_directory(xclipOnly);
+  std::filesystem::permissions(directory.File("xclip-bin/xclip", "#!/bin/sh\nexit 0\n"), std::filesystem::perms::owner_all);
+  const std::string noDisplay = "veldrin: --clipboard needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n";
+  const std::string wayland = "veldrin: --clipboard needs wl-copy (package wl-clipboard) on this Wayland desktop\n";
+  struct Case {
+    Environment environment;
+    std::string err;
   };
-  for (const Environment& environment : environments) {
-    const CommandRun run = RunCommand({"calendar", "--clipboard", "--events", "dump; key Enter"}, {}, environment);
+  const std::vector<Case> cases{
+      {{}, noDisplay},
+      {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, noDisplay},
+      {{{"DISPLAY", ":239"}, {"PATH", noTools}}, "veldrin: --clipboard needs xclip or xsel on this X11 desktop\n"},
+      {{{"WAYLAND_DISPLAY", "wayland-239"}, {"PATH", noTools}}, wayland},
+      {{{"WAYLAND_DISPLAY", "wayland-239"}, {"PATH", xclipOnly}}, wayland},
+      {{{"WAYLAND_DISPLAY", "wayland-239"}, {"DISPLAY", ":239"}, {"PATH", noTools}},
+       "veldrin: --clipboard needs wl-copy (package wl-clipboard) on this Wayland desktop, or xclip or xsel\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand({"calendar", "--clipboard", "--events", "dump; key Enter"}, {}, c.environment);
     EXPECT_EQ(run.status, 2) << Describe(run);
-    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "") << "the dialog never opened";
   }
 }
@@ -307,7 +343,6 @@ TEST(Command, BadUsageAndBadInputGiveOneLineAndStatusTwo) {
       {{"calendar", "--date", "3652060", "--events", "key Enter"}, "veldrin: --date '3652060' is out of range"},
       {{"calendar", "--date", "10000-01-01", "--events", "key Enter"}, "veldrin: --date '10000-01-01' is out of range"},
       {{"calendar", "--ini", "win.ini", "--events", "key Enter"}, "veldrin: --ini is for 'calendar1' only"},
-      {{"calendar1", "--title", "x", "--events", "key Enter"}, "veldrin: --title is for 'calendar' only"},
       {{"calendar1", "--ini", "/nonexistent/win.ini", "--events", "key Enter"},
        "veldrin: cannot read the initialisation file '/nonexistent/win.ini': No such file or directory"},
       {{"calendar1", "--ini", "/", "--events", "key Enter"},

@@ -53,6 +53,10 @@ TEST(ParseOptions, GoodCommandLinesGiveTheRecord) {
       {{"calendar", "--timeout=1209600"}, CalendarWith([](Options& o) { o.timeoutSeconds = 1209600; })},
       {{"calendar", "--timeout", "007"}, CalendarWith([](Options& o) { o.timeoutSeconds = 7; })},
       {{"calendar1"}, CalendarWith([](Options& o) { o.command = Command::Calendar1; })},
+      {{"calendar1", "--title", "Pick a day"}, CalendarWith([](Options& o) {
+         o.command = Command::Calendar1;
+         o.title = "Pick a day";
+       })},
       {{"calendar1", "--ini", "win.ini", "--date", "3652059"}, CalendarWith([](Options& o) {
          o.command = Command::Calendar1;
          o.iniFile = "win.ini";
@@ -96,7 +100,6 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
       {{"calendar", "--events"}, "--events needs a value"},
       {{"calendar", "--report=yes"}, "--report takes no value"},
       {{"calendar", "--ini", "win.ini"}, "--ini is for 'calendar1' only, not for 'calendar'"},
-      {{"calendar1", "--title", "x"}, "--title is for 'calendar' only, not for 'calendar1'"},
       {{"calendar1", "--marks=+"}, "--marks is for 'calendar' only, not for 'calendar1'"},
       {{"calendar", "--date", "1", "--date", "2"}, "--date is given more than once"},
       {{"calendar", "--report", "--report"}, "--report is given more than once"},

@@ -55,7 +55,8 @@ TEST(Snapshot, ATargetThatIsNoRegularFileIsRefusedBeforeTheDialogOpens) {
       {folder, "it is a directory"},
       {linkToFifo, "it is not a regular file"},
       {dangling, "it is a symbolic link to nothing"},
-      {directory.PathOf("none/x.png"), "'" + directory.PathOf("none") + "' is not a directory"},
+      {directory.PathOf("none/x.png"), "'" + directory.PathOf("none") + "' does not exist"},
+      {directory.PathOf("pipe.png/x.png"), "'" + fifo + "' is not a directory"},
   };
   // Permissions do not stop root, for whom this directory is writable.
   const std::string locked = directory.PathOf("locked");
@@ -128,13 +129,13 @@ TEST(Snapshot, AWriteThatFailsLeavesTheTargetAsItWasAndStillPrintsTheDate) {
     const CommandRun onClose = RunWithSmallFiles({"calendar", "--events", "key Right; key Enter", "--snapshot", target});
     EXPECT_EQ(onClose.status, 2) << target << "\n" << Describe(onClose);
     EXPECT_EQ(onClose.out, "2026-12-23\n") << target;
-    EXPECT_TRUE(onClose.err.starts_with("veldrin: cannot write snapshot " + target + ": ")) << onClose.err;
+    EXPECT_TRUE(onClose.err.starts_with("veldrin: cannot write snapshot '" + target + "': ")) << onClose.err;
     EXPECT_EQ(Lines(onClose.err).size(), 1u) << onClose.err;
 
     const CommandRun step = RunWithSmallFiles({"calendar", "--events", "snapshot " + target + "; key Enter", "--report"});
     EXPECT_EQ(step.status, 2) << target << "\n" << Describe(step);
     EXPECT_EQ(step.out, "result=739972\ndate=2026-12-22\nhandover=Dec 22, 2026\n") << target;
-    EXPECT_TRUE(step.err.starts_with("veldrin: script line 1: snapshot " + target + ": ")) << step.err;
+    EXPECT_TRUE(step.err.starts_with("veldrin: script line 1: snapshot '" + target + "': ")) << step.err;
   }
   EXPECT_EQ(Contents(existing), "the old contents");
   EXPECT_EQ(Contents(real), "behind a link");
@@ -148,7 +149,7 @@ TEST(Snapshot, ADirectoryThatRefusesNewFilesAtWriteTimeCostsNoDate) {
   const CommandRun run = RunCommand({"calendar", "--events", "key Enter", "--snapshot", "/proc/veldrin-never.png"});
   EXPECT_EQ(run.status, 2) << Describe(run);
   EXPECT_EQ(run.out, "2026-12-22\n");
-  EXPECT_TRUE(run.err.starts_with("veldrin: cannot write snapshot /proc/veldrin-never.png: ")) << run.err;
+  EXPECT_TRUE(run.err.starts_with("veldrin: cannot write snapshot '/proc/veldrin-never.png': ")) << run.err;
   EXPECT_FALSE(fs::exists("/proc/veldrin-never.png"));
 }
 

@@ -2,6 +2,9 @@
 // standard input that cannot give the script.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +40,78 @@ TEST(StandardOutput, WhatCannotBeWrittenIsOneLineAndStatusTwo) {
     EXPECT_EQ(run.status, 2) << c.arguments.back() << " " << c.redirections << "\n" << Describe(run);
     EXPECT_EQ(run.err, c.err) << c.arguments.back() << " " << c.redirections;
   }
+}
+
+// The command's standard output on a pipe whose reader is gone before it
+// starts, and SIGPIPE at its default, as a shell leaves it.
+CommandRun RunIntoAClosedPipe(const std::vector<std::string>& arguments) {
+  int ends[2];
+  EXPECT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  ::dup2(ends[1], 9);
+  ::close(ends[1]);
+  std::vector<std::string> argv{"/bin/sh", "-c", "exec env --default-signal=PIPE \"$0\" \"$@\" >&9 9>&-",
+                                VELDRIN_COMMAND_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const CommandRun run = RunProgram(argv);
+  ::close(9);
+  return run;
+}
+
+TEST(StandardOutput, AClosedPipeIsOneLineAndStatusTwo) {
+  const std::string broken = "veldrin: cannot write to standard output: Broken pipe\n";
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"calendar", "--events", "key Enter"},
+           {"calendar", "--events", "dump; key Esc"},
+           {"calendar1", "--events", "key Enter", "--report"},
+           {"--help"}}) {
+    const CommandRun run = RunIntoAClosedPipe(arguments);
+    EXPECT_EQ(run.status, 2) << arguments.back() << "\n" << Describe(run);
+    EXPECT_EQ(run.err, broken) << arguments.back();
+  }
+}
+
+// Standard error as a socket that keeps each write a message of its own.
+std::vector<std::string> ErrorWrites(const std::vector<std::string>& arguments, const std::string& redirections,
+                                     const Environment& environment) {
+  int ends[2];
+  EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  ::dup2(ends[1], 9);
+  ::close(ends[1]);
+  std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&9 9>&- " + redirections, VELDRIN_COMMAND_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  RunProgram(argv, {}, environment);
+  ::close(9);
+  std::vector<std::string> writes;
+  char buffer[65536];
+  for (ssize_t got; (got = ::recv(ends[0], buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) writes.emplace_back(buffer, got);
+  ::close(ends[0]);
+  return writes;
+}
+
+TEST(StandardError, EachMessageIsOneWriteOfOneLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string redirections;
+    Environment environment;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {{"calendar", "--no-such-option"}, "", {}, "veldrin: unknown option '--no-such-option' (see veldrin --help)\n"},
+      {{"calendar", "--events", "key Enter"}, "> /dev/full", {},
+       "veldrin: cannot write to standard output: No space left on device\n"},
+      {{"calendar", "--events", "snapshot /nonexistent/x.png"}, "", {},
+       "veldrin: cannot write the snapshot of script line 1 '/nonexistent/x.png': '/nonexistent' does not exist\n"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> writes = ErrorWrites(c.arguments, c.redirections, c.environment);
+    EXPECT_EQ(writes, std::vector<std::string>{c.line}) << c.arguments.back();
+  }
+  // A display name that would forge a line of our own, in whatever message names it.
+  const std::vector<std::string> writes = ErrorWrites({"calendar"}, "", {{"DISPLAY", ":239\nveldrin: forged"}});
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].find('\n'), writes[0].size() - 1) << writes[0];
+  EXPECT_NE(writes[0].find(":239\\x0Aveldrin: forged"), std::string::npos) << writes[0];
 }
 
 TEST(StandardOutput, NothingToWriteIsNoFailure) {

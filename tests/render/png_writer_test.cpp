@@ -38,7 +38,7 @@ TEST(PngWriter, RefusesAnEmptyPictureAndAnUnwritablePath) {
   const cwrun::Status unwritable = cwrun::WritePng(one, "/nonexistent-dir/x.png");
   ASSERT_FALSE(unwritable);
   // The caller names the path: the reason does not say it again.
-  EXPECT_EQ(unwritable.Reason(), "'/nonexistent-dir' is not a directory");
+  EXPECT_EQ(unwritable.Reason(), "'/nonexistent-dir' does not exist");
 }
 
 }  // namespace

@@ -37,6 +37,17 @@ TEST_F(WindowTest, PropertiesAreSetAndReadAsTexts) {
   EXPECT_EQ(GetProperty(99, 0, kPropertyText), "");  // unknown window
 }
 
+TEST_F(WindowTest, TheWindowsPlaceIsReadOneCoordinateEach) {
+  Window& window = OpenTest();
+  window.x = 30;
+  window.y = 40;
+  EXPECT_EQ(GetProperty(0, 0, kPropertyX), "30");
+  EXPECT_EQ(GetProperty(0, 0, kPropertyY), "40");
+  window.x = kNotGiven;
+  EXPECT_EQ(GetProperty(0, 0, kPropertyX), "");
+  EXPECT_EQ(GetProperty(0, 0, kPropertyY), "40");
+}
+
 TEST_F(WindowTest, NumbersTravelAsDecimalText) {
   Window& window = OpenTest();
   SetProperty(0, kDayRegion, kPropertyMarkColour, 0xFF);

@@ -1,6 +1,7 @@
 #include "runtime/drivers/screen/frame_presenter.h"
 
 #include "runtime/base/code_page.h"
+#include "runtime/drivers/screen/window_system_title.h"
 
 namespace cwrun {
 
@@ -16,7 +17,11 @@ bool RefreshFrame(ShownFrame& frame, const Window& window) {
 
 WindowTitles TitlesOf(const Window& window) {
   const std::string title = window.title.value_or(std::string());
-  return {Cp1252ToUtf8(title), Cp1252ToLatin1(title)};
+  if (const std::optional<std::string> original = WindowSystemTitle()) {
+    const std::string cp1252 = Utf8ToCp1252(*original);
+    if (title.empty() || title == cp1252) return {*original, Cp1252ToLatin1(cp1252), cp1252};
+  }
+  return {Cp1252ToUtf8(title), Cp1252ToLatin1(title), title};
 }
 
 }  // namespace cwrun

@@ -21,9 +21,11 @@ struct ShownFrame {
 bool RefreshFrame(ShownFrame& frame, const Window& window);
 
 // The window's title as the window system takes it: UTF-8 and Latin-1 (what
-// code page 1252 adds to Latin-1 as '?').
+// code page 1252 adds to Latin-1 as '?'), and code page 1252 for a title bar
+// drawn by the driver. The host's original text (WindowSystemTitle) stands
+// for a window whose own title is that text in code page 1252, or which has none.
 struct WindowTitles {
-  std::string utf8, latin1;
+  std::string utf8, latin1, cp1252;
 };
 WindowTitles TitlesOf(const Window& window);
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "runtime/base/message_text.h"
+
 namespace cwrun {
 namespace {
 
@@ -42,10 +44,12 @@ WindowSystemEnvironment ReadWindowSystemEnvironment() {
   return environment;
 }
 
-Result<std::vector<WindowSystemChoice>> ChooseWindowSystems(const WindowSystemEnvironment& environment) {
+Result<std::vector<WindowSystemChoice>> ChooseWindowSystems(const WindowSystemEnvironment& environment,
+                                                            const std::string& forcedBy) {
   const std::string noX11 = "no X display (DISPLAY is unset)";
   const std::string noWayland = "no Wayland compositor (WAYLAND_DISPLAY is unset and XDG_RUNTIME_DIR has no wayland-0)";
-  const std::string forced = std::string(kWindowSystemVariable) + "=" + environment.forced;
+  const std::string forced =
+      !forcedBy.empty() ? forcedBy : std::string(kWindowSystemVariable) + "=" + environment.forced;
   const bool x11 = !environment.x11Display.empty(), wayland = WaylandNamed(environment);
   if (environment.forced == "x11") {
     if (!x11) return Failure(forced + ", but " + noX11);
@@ -56,7 +60,8 @@ Result<std::vector<WindowSystemChoice>> ChooseWindowSystems(const WindowSystemEn
     return std::vector{Wayland(environment)};
   }
   if (!environment.forced.empty())
-    return Failure(std::string(kWindowSystemVariable) + " is '" + environment.forced + "'; it must be x11 or wayland");
+    return Failure(std::string(kWindowSystemVariable) + " is " + QuoteForMessage(environment.forced, '\'') +
+                   "; it must be x11 or wayland");
   std::vector<WindowSystemChoice> choices;
   if (wayland) choices.push_back(Wayland(environment));
   if (x11) choices.push_back(X11(environment));

@@ -29,6 +29,9 @@ WindowSystemEnvironment ReadWindowSystemEnvironment();
 // The systems to try, in order: Wayland and then X11 (through the compositor's
 // X server) when both are named and none is forced. Fails naming what was
 // looked for, e.g. "no Wayland compositor (...) and no X display (DISPLAY is unset)".
-Result<std::vector<WindowSystemChoice>> ChooseWindowSystems(const WindowSystemEnvironment& environment);
+// `forcedBy` names what forced the choice in messages, when not the variable
+// ("--window-system wayland").
+Result<std::vector<WindowSystemChoice>> ChooseWindowSystems(const WindowSystemEnvironment& environment,
+                                                            const std::string& forcedBy = {});
 
 }  // namespace cwrun

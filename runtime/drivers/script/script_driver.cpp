@@ -2,6 +2,7 @@
 // wait; dumps and snapshots are done on the way to it.
 #include <ostream>
 
+#include "runtime/base/message_text.h"
 #include "runtime/windows/cancel.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/dump.h"
@@ -43,7 +44,7 @@ WaitResult ScriptDriver::Wait(void* self, Window& window) {
         continue;
       case StepKind::Snapshot:
         if (Status written = WriteSnapshot(window, step.text); !written)
-          driver.error_ = where() + "snapshot " + step.text + ": " + written.Reason();
+          driver.error_ = where() + "snapshot " + QuoteForMessage(step.text, '\'') + ": " + written.Reason();
         continue;
       case StepKind::Key:
         InputKey(window, step.key, step.modifiers);

@@ -188,7 +188,7 @@ void Present(Screen& screen, Window& window) {
   const PixelBuffer* pixels = &screen.frame.pixels;
   PixelBuffer withBar;
   if (!screen.toplevel->ServerDecorated()) {
-    withBar = wayland::WithTitleBar(screen.frame.pixels, screen.frame.title, scale);
+    withBar = wayland::WithTitleBar(screen.frame.pixels, TitlesOf(window).cp1252, scale);
     pixels = &withBar;
   }
   // A frame drawn finer than the output shows pixel for pixel, larger, as on

@@ -207,24 +207,30 @@ TEST_F(ScreenWindow, TheTitleFollowsTheHostsTitle) {
   EXPECT_EQ(command->Finish(), 1);
 }
 
-// Both names the window managers read: _NET_WM_NAME in UTF-8, WM_NAME in
-// Latin-1, where what code page 1252 adds to Latin-1 becomes '?'.
+// Both names the window managers read: _NET_WM_NAME in the caller's whole
+// UTF-8, WM_NAME in Latin-1, where what Latin-1 lacks becomes '?'.
 TEST_F(ScreenWindow, TheTitleReachesBothWindowNamesWhole) {
   struct Case {
+    const char* command;
     const char* title;
     const char* netName;
     const char* name;
   };
   const Case cases[] = {
-      {"Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC", "Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC",
+      {"calendar", "Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC", "Liefertermin f\u00FCr K\u00F6ln \u2013 \u20AC",
        "Liefertermin f\u00FCr K\u00F6ln ? ?"},
-      {"\u2013", "\u2013", "?"},
-      {"\u2018Due\u2019 \u201Cdate\u201D\u2026", "\u2018Due\u2019 \u201Cdate\u201D\u2026", "?Due? ?date??"},
-      {"\u03A9 und \u4E2D", "? und ?", "? und ?"},  // outside code page 1252
+      {"calendar", "\u2013", "\u2013", "?"},
+      {"calendar", "\u2018Due\u2019 \u201Cdate\u201D\u2026", "\u2018Due\u2019 \u201Cdate\u201D\u2026", "?Due? ?date??"},
+      // Outside code page 1252: the dialog holds '?', the window system the text.
+      {"calendar", "\u03A9 und \u4E2D", "\u03A9 und \u4E2D", "? und ?"},
+      {"calendar", "\u0412\u044B\u0431\u0435\u0440\u0438\u0442\u0435 \u0434\u0430\u0442\u0443",
+       "\u0412\u044B\u0431\u0435\u0440\u0438\u0442\u0435 \u0434\u0430\u0442\u0443", "???????? ????"},
+      // calendar1 draws no title; its window is named all the same.
+      {"calendar1", "Lieferung \u2013 \u03A9", "Lieferung \u2013 \u03A9", "Lieferung ? ?"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    auto command = Start({"calendar", "--date", "2026-12-22", "--title", c.title});
+    SCOPED_TRACE(std::string(c.command) + " " + c.title);
+    auto command = Start({c.command, "--date", "2026-12-22", "--title", c.title});
     const unsigned long window = FocusedWindow(*session_, "", command->Pid());
     ASSERT_NE(window, 0u);
     const auto names = session_->Tool("xprop -id " + std::to_string(window) + " _NET_WM_NAME WM_NAME");

@@ -40,6 +40,12 @@ TEST(ChooseWindowSystems, TakesWaylandThenX11UnlessOneIsForced) {
   }
 }
 
+TEST(ChooseWindowSystems, ARefusalNamesWhatForcedTheChoice) {
+  const auto chosen = ChooseWindowSystems({"wayland", ":1", "", false}, "--window-system wayland");
+  ASSERT_FALSE(chosen);
+  EXPECT_TRUE(chosen.Reason().starts_with("--window-system wayland, but no Wayland compositor")) << chosen.Reason();
+}
+
 TEST(ChooseWindowSystems, NamesTheModuleAndTheDisplayOfEach) {
   const auto chosen = ChooseWindowSystems({"", ":7", "wayland-3", false});
   ASSERT_TRUE(chosen);

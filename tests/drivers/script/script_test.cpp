@@ -144,7 +144,7 @@ TEST_F(WindowTest, SnapshotStepWritesTheWindowOrRecordsWhy) {
   std::filesystem::remove(path);
 
   RunScript("dump\nsnapshot /nonexistent-dir/x.png");
-  EXPECT_EQ(driver->LastError().rfind("line 2: snapshot /nonexistent-dir/x.png: ", 0), 0u) << driver->LastError();
+  EXPECT_EQ(driver->LastError().rfind("line 2: snapshot '/nonexistent-dir/x.png': ", 0), 0u) << driver->LastError();
 }
 
 TEST_F(WindowTest, ACancelEndsTheScriptBetweenSteps) {

@@ -90,6 +90,9 @@ TEST_F(WaylandWindow, BothDialogsOpenNativelyWithTheirUtf8TitlesAndAppId) {
       {{"calendar", "--date", "2026-12-22", "--title", "Fälligkeit – Frist"}, "Fälligkeit – Frist"},
       {{"calendar", "--date", "2026-12-22"}, "Calendar"},
       {{"calendar1", "--date", "2026-12-22"}, ""},
+      // Characters the dialog's code page lacks reach the compositor whole.
+      {{"calendar", "--date", "2026-12-22", "--title", "Выберите дату"}, "Выберите дату"},
+      {{"calendar1", "--date", "2026-12-22", "--title", "Срок – Ω"}, "Срок – Ω"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.title);

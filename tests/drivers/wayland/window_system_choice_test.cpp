@@ -41,9 +41,7 @@ TEST_F(WindowSystemChoice, WithoutACompositorTheErrorNamesWhatWasTried) {
        "veldrin: no Wayland compositor at wayland-47 (XDG_RUNTIME_DIR is unset) and no X display (DISPLAY is unset) "
        "(WAYLAND_DISPLAY=wayland-47)" + useEvents},
       // Forced to X11 while only a compositor is there.
-      {{"--window-system", "x11"}, {},
-       "veldrin: VELDRIN_WINDOW_SYSTEM=x11, but no X display (DISPLAY is unset) (WAYLAND_DISPLAY=" +
-           session_.Socket() + ")" + useEvents},
+      {{"--window-system", "x11"}, {}, "veldrin: --window-system x11, but no X display (DISPLAY is unset)" + useEvents},
       {{}, {"VELDRIN_WINDOW_SYSTEM=x11"},
        "veldrin: VELDRIN_WINDOW_SYSTEM=x11, but no X display (DISPLAY is unset) (WAYLAND_DISPLAY=" +
            session_.Socket() + ")" + useEvents},

@@ -1,12 +1,14 @@
-// The icon format: what the writer stores, the reader gives back pixel for
-// pixel, and bytes that are not a whole icon of this format are refused.
+// The icon format: what the library's writer stores, the runtime's reader
+// gives back pixel for pixel; it decodes the one image drawn, and bytes that
+// are not a whole icon of this format are refused.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "resources/icons/ico_image.h"
+#include "resources/icons/ico_writer.h"
+#include "runtime/render/icons/ico_reader.h"
 
 namespace cwrun::testing {
 namespace {
@@ -42,25 +44,63 @@ TEST(IcoImage, WhatIsWrittenReadsBackPixelForPixel) {
     ASSERT_TRUE(bytes) << bytes.Reason();
     const auto read = DecodeIcon(bytes.Value().data(), bytes.Value().size());
     ASSERT_TRUE(read) << shape.width << "x" << shape.height << ": " << read.Reason();
-    ASSERT_EQ(read.Value().size(), 1u);
-    EXPECT_EQ(read.Value()[0].width, shape.width);
-    EXPECT_EQ(read.Value()[0].height, shape.height);
-    EXPECT_EQ(read.Value()[0].bits, shape.bits);
-    EXPECT_EQ(read.Value()[0].pixels, image.pixels) << shape.width << "x" << shape.height << "x" << shape.bits;
+    EXPECT_EQ(read.Value().width, shape.width);
+    EXPECT_EQ(read.Value().height, shape.height);
+    EXPECT_EQ(read.Value().bits, shape.bits);
+    EXPECT_EQ(read.Value().pixels, image.pixels) << shape.width << "x" << shape.height << "x" << shape.bits;
   }
 }
 
 TEST(IcoImage, SeveralImagesKeepTheirOrderAndTheRichestIsDrawn) {
-  const IconImage first = Pattern(16, 16, 1), second = Pattern(32, 32, 4), third = Pattern(24, 24, 4);
-  const auto bytes = EncodeIcon({first, second, third});
+  const IconImage images[] = {Pattern(16, 16, 1), Pattern(32, 32, 4), Pattern(24, 24, 4)};
+  const auto bytes = EncodeIcon({images[0], images[1], images[2]});
   ASSERT_TRUE(bytes);
-  const auto read = DecodeIcon(bytes.Value().data(), bytes.Value().size());
-  ASSERT_TRUE(read) << read.Reason();
-  ASSERT_EQ(read.Value().size(), 3u);
-  EXPECT_EQ(read.Value()[0].pixels, first.pixels);
-  EXPECT_EQ(read.Value()[1].pixels, second.pixels);
-  EXPECT_EQ(read.Value()[2].pixels, third.pixels);
-  EXPECT_EQ(RichestIconImage(read.Value()), &read.Value()[1]) << "the first of the 16-colour images";
+  for (size_t i = 0; i < 3; ++i) {
+    const auto read = DecodeIconImage(bytes.Value().data(), bytes.Value().size(), i);
+    ASSERT_TRUE(read) << i << ": " << read.Reason();
+    EXPECT_EQ(read.Value().pixels, images[i].pixels) << i;
+  }
+  EXPECT_FALSE(DecodeIconImage(bytes.Value().data(), bytes.Value().size(), 3));
+  const auto chosen = ChooseIconImage(bytes.Value().data(), bytes.Value().size());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen.Value(), 1u) << "the first of the 16-colour images";
+  const auto drawn = DecodeIcon(bytes.Value().data(), bytes.Value().size());
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn.Value().pixels, images[1].pixels);
+}
+
+void Put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 2; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// `count` directory entries that all point at the one bitmap of `image`.
+std::vector<uint8_t> ManyEntriesOnOneBitmap(const IconImage& image, size_t count) {
+  const std::vector<uint8_t> one = EncodeIcon({image}).Value();
+  const std::vector<uint8_t> entry(one.begin() + 6, one.begin() + 22), bitmap(one.begin() + 22, one.end());
+  std::vector<uint8_t> bytes(one.begin(), one.begin() + 6);
+  Put16(bytes, 4, static_cast<uint32_t>(count));
+  for (size_t i = 0; i < count; ++i) bytes.insert(bytes.end(), entry.begin(), entry.end());
+  for (size_t i = 0; i < count; ++i) Put32(bytes, 6 + 16 * i + 12, static_cast<uint32_t>(6 + 16 * count));
+  bytes.insert(bytes.end(), bitmap.begin(), bitmap.end());
+  return bytes;
+}
+
+TEST(IcoImage, ADirectoryOfManyEntriesOnOneLargeBitmapIsDecodedOnce) {
+  // Of about 48 KB; decoding every entry would make 2,000 images of 256x256.
+  const IconImage image = Pattern(256, 256, 1);
+  for (size_t count : {size_t{2000}, size_t{0xFFFF}}) {
+    const std::vector<uint8_t> bytes = ManyEntriesOnOneBitmap(image, count);
+    const auto chosen = ChooseIconImage(bytes.data(), bytes.size());
+    ASSERT_TRUE(chosen) << chosen.Reason();
+    EXPECT_EQ(chosen.Value(), 0u);
+    const auto read = DecodeIcon(bytes.data(), bytes.size());
+    ASSERT_TRUE(read) << count << ": " << read.Reason();
+    EXPECT_EQ(read.Value().pixels, image.pixels) << count;
+    EXPECT_LE(read.Value().pixels.size(), kMostIconPixels);
+  }
 }
 
 TEST(IcoImage, TheWriterRefusesWhatTheFormatCannotHold) {
@@ -79,12 +119,8 @@ TEST(IcoImage, TheWriterRefusesWhatTheFormatCannotHold) {
 
 std::vector<uint8_t> Valid() { return EncodeIcon({Pattern(9, 5, 4), Pattern(7, 3, 1)}).Value(); }
 
-void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 // Offsets in the file Valid() writes: the directory, then the first bitmap.
-constexpr size_t kFirstEntry = 6, kFirstBitmap = 6 + 2 * 16;
+constexpr size_t kFirstEntry = 6, kSecondEntry = 6 + 16, kFirstBitmap = 6 + 2 * 16;
 
 struct Damage {
   const char* what;
@@ -114,6 +150,8 @@ TEST(IcoImage, DamagedOrForeignBytesAreRefusedWithAReason) {
       {"compressed", [](auto& b) { Put32(b, kFirstBitmap + 16, 1); }},
       {"a short palette", [](auto& b) { Put32(b, kFirstBitmap + 32, 3); }},
       {"entry size unlike the bitmap's", [](auto& b) { b[kFirstEntry] = 10; }},
+      {"entry depth unlike the bitmap's", [](auto& b) { b[kFirstEntry + 6] = 5; }},
+      {"an image not drawn lies past the end", [](auto& b) { Put32(b, kSecondEntry + 12, b.size()); }},
   };
   for (const Damage& damage : damages) {
     std::vector<uint8_t> bytes = Valid();
