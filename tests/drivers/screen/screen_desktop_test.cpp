@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "runtime/render/render.h"
@@ -121,6 +122,45 @@ TEST_F(ScreenDesktop, AtScaleFourOkAndTodayAreOnTheScreen) {
   ASSERT_TRUE(at);
   EXPECT_EQ(at->x + at->width, kScreenWidth) << "moved left only as far as it must";
   EXPECT_EQ(at->y + at->height, kScreenHeight);
+}
+
+// The area that panels leave free, as a window manager sets it on the root
+// window: the window fits in it where it can, and is never off the screen.
+TEST_F(ScreenDesktop, TheWindowKeepsToTheWorkArea) {
+  constexpr int kWidth = 1024, kHeight = 768;
+  struct Case {
+    const char* workArea;  // x, y, width, height
+    const char* scale;
+    bool fitsTheArea;  // else only the screen
+  };
+  const Case cases[] = {
+      {"0, 0, 1024, 600", "3", true},
+      {"0, 100, 1024, 668", "1", true},
+      {"2147483647, 0, 2147483647, 1000", "1", false},
+      {"900, 700, 100, 60", "1", false},
+  };
+  auto session = Session({kWidth, kHeight, 96});
+  ASSERT_TRUE(session);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.workArea) + " at scale " + c.scale);
+    ASSERT_TRUE(session->Tool(std::string("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '") + c.workArea + "'"));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(c.workArea, "%d, %d, %d, %d", &x, &y, &width, &height), 4);
+    for (const char* dialog : {"calendar", "calendar1"}) {
+      SCOPED_TRACE(dialog);
+      const auto at = OpenedGeometry(*session, {dialog, "--scale", c.scale});
+      ASSERT_TRUE(at);
+      EXPECT_GE(at->x, 0);
+      EXPECT_GE(at->y, 0);
+      EXPECT_LE(at->x + at->width, kWidth);
+      EXPECT_LE(at->y + at->height, kHeight);
+      if (!c.fitsTheArea) continue;
+      EXPECT_GE(at->x, x);
+      EXPECT_GE(at->y, y);
+      EXPECT_LE(at->x + at->width, x + width);
+      EXPECT_LE(at->y + at->height, y + height);
+    }
+  }
 }
 
 // The scale without --scale, compared with the window that --scale gives.
