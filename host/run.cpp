@@ -16,6 +16,7 @@
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/base/code_page.h"
+#include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/screen/window_system_choice.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
@@ -33,6 +34,7 @@ int Refuse(std::ostream& err, const std::string& reason) {
 // The run's settings live in the runtime for the length of one call.
 void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen) {
   if (options.iniFile) cwrun::SetDefaultIniOverride(std::filesystem::path(*options.iniFile));
+  cwrun::SetScaleOrigin(options.scale ? cwrun::ScaleOrigin::User : cwrun::ScaleOrigin::Desktop);
   if (options.scale) {
     cwrun::SetRenderScale(*options.scale);
   } else if (onScreen) {

@@ -15,8 +15,11 @@ struct Lowered {
   double asked = 0, chosen = 0;
 };
 Lowered gLowered;
+ScaleOrigin gOrigin = ScaleOrigin::Desktop;
 
 }  // namespace
+
+void SetScaleOrigin(ScaleOrigin origin) { gOrigin = origin; }
 
 int FittingScale(PixelSize atOne, PixelSize usable, int requested) {
   int scale = std::max(1, requested);
@@ -36,7 +39,7 @@ void FitRenderScale(const Window& window, PixelSize usable) {
   // than the scale times its size at scale 1.
   while (scale > 1 && !Fits(RenderedSize(window), usable)) SetRenderScale(--scale);
   gLowered = {requested, static_cast<double>(scale)};
-  if (scale == requested) return;
+  if (scale == requested || gOrigin != ScaleOrigin::User) return;
   std::fprintf(stderr, "veldrin: scale %g does not fit the screen (%dx%d); using %d\n", requested, usable.width,
                usable.height, scale);
 }

@@ -351,7 +351,7 @@ double WaylandDisplayScale() {
   Screen& screen = TheScreen();
   std::string reason;
   if (!Connected(screen, &reason)) return 1.0;
-  screen.followedScale = wayland::LargestOutputScale(*screen.connection);
+  screen.followedScale = std::min(wayland::LargestOutputScale(*screen.connection), kLastRenderScale);
   return screen.followedScale;
 }
 

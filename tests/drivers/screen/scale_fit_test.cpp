@@ -39,6 +39,7 @@ TEST(FitRenderScale, LowersTheScaleForALargeWindowAndGivesItBackToASmallOne) {
   const PixelSize usable{1280, 1024};
   const Window large = WindowOfUnits(400, 300), small = WindowOfUnits(40, 30);
   SetRenderScale(6);
+  SetScaleOrigin(ScaleOrigin::User);
   ::testing::internal::CaptureStderr();
   FitRenderScale(large, usable);
   const double lowered = RenderScale();
@@ -60,6 +61,26 @@ TEST(FitRenderScale, LowersTheScaleForALargeWindowAndGivesItBackToASmallOne) {
   FitRenderScale(small, {0, 0});
   EXPECT_EQ(RenderScale(), 6) << "no usable area known: nothing changes";
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a window that fits says nothing";
+  SetScaleOrigin(ScaleOrigin::Desktop);
+  SetRenderScale(before);
+}
+
+TEST(FitRenderScale, AScaleTheDesktopAskedForIsLoweredQuietly) {
+  const double before = RenderScale();
+  const Window large = WindowOfUnits(400, 300);
+  for (const ScaleOrigin origin : {ScaleOrigin::Desktop, ScaleOrigin::User}) {
+    SetScaleOrigin(origin);
+    SetRenderScale(8);
+    ::testing::internal::CaptureStderr();
+    FitRenderScale(large, {320, 200});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RenderScale(), 1);
+    if (origin == ScaleOrigin::Desktop)
+      EXPECT_EQ(said, "");
+    else
+      EXPECT_EQ(said, "veldrin: scale 8 does not fit the screen (320x200); using 1\n");
+  }
+  SetScaleOrigin(ScaleOrigin::Desktop);
   SetRenderScale(before);
 }
 

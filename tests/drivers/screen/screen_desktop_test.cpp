@@ -163,6 +163,53 @@ TEST_F(ScreenDesktop, TheWindowKeepsToTheWorkArea) {
   }
 }
 
+// A scale the desktop asks for that the screen cannot take is lowered to the
+// one that fits without a word, however far out of range it is; only a
+// --scale the user gave is worth the line.
+TEST_F(ScreenDesktop, ADesktopScaleTooLargeIsLoweredQuietly) {
+  struct Case {
+    const char* what;
+    int width, height;
+    const char* resources;  // for xrdb; "" for none
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      {"Xft.dpi 100000", 1024, 768, "Xft.dpi:\t100000\n", {}},
+      {"Xft.dpi 1e308", 1024, 768, "Xft.dpi:\t1e308\n", {}},
+      {"GDK_SCALE=1e300", 1024, 768, "", {"GDK_SCALE=1e300"}},
+      {"GDK_SCALE=1e18", 1024, 768, "", {"GDK_SCALE=1e18"}},
+      {"GDK_SCALE=3 on a 320 by 200 screen", 320, 200, "", {"GDK_SCALE=3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto session = Session({c.width, c.height, 96});
+    ASSERT_TRUE(session);
+    if (*c.resources != '\0') {
+      ASSERT_TRUE(session->LoadResources(c.resources)) << "xrdb (x11-xserver-utils) failed";
+    }
+    RunningCommand chosen(*session, {VELDRIN_COMMAND_PATH, "calendar"}, c.environment);
+    const unsigned long window = FocusedWindow(*session, "", chosen.Pid());
+    ASSERT_NE(window, 0u) << "the window never appeared";
+    const auto at = WindowGeometry(*session, window);
+    EXPECT_TRUE(session->Xdotool("key Escape"));
+    EXPECT_EQ(chosen.Finish(), 1);
+    EXPECT_EQ(chosen.Errors(), "");
+    // The user's largest scale comes down to the same window, and says so.
+    RunningCommand given(*session, {VELDRIN_COMMAND_PATH, "calendar", "--scale", "8"});
+    const unsigned long givenWindow = FocusedWindow(*session, "", given.Pid());
+    ASSERT_NE(givenWindow, 0u);
+    const auto expected = WindowGeometry(*session, givenWindow);
+    EXPECT_TRUE(session->Xdotool("key Escape"));
+    EXPECT_EQ(given.Finish(), 1);
+    EXPECT_EQ(given.Errors().rfind("veldrin: scale 8 does not fit the screen (", 0), 0u) << given.Errors();
+    ASSERT_TRUE(at && expected);
+    EXPECT_EQ(at->width, expected->width);
+    EXPECT_EQ(at->height, expected->height);
+    EXPECT_LE(at->x + at->width, c.width);
+    EXPECT_LE(at->y + at->height, c.height);
+  }
+}
+
 // The scale without --scale, compared with the window that --scale gives.
 TEST_F(ScreenDesktop, TheDefaultScaleFollowsTheDesktop) {
   struct Case {
