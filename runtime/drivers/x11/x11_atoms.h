@@ -16,6 +16,9 @@ enum AtomName {
   kAtomNetWmIcon,
   kAtomNetWmPid,
   kAtomNetWorkarea,
+  kAtomNetActiveWindow,
+  kAtomNetSupported,
+  kAtomNetSupportingWmCheck,
   kAtomCount
 };
 
