@@ -7,6 +7,7 @@
 
 #include "fractional-scale-v1-client.h"
 #include "runtime/drivers/wayland/connection.h"
+#include "runtime/drivers/wayland/title_fit.h"
 #include "runtime/render/render.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
@@ -82,7 +83,9 @@ Toplevel::~Toplevel() {
   wl_surface_destroy(surface_);
 }
 
-void Toplevel::SetTitle(const std::string& utf8Title) { xdg_toplevel_set_title(toplevel_, utf8Title.c_str()); }
+void Toplevel::SetTitle(const std::string& utf8Title) {
+  xdg_toplevel_set_title(toplevel_, TitleThatFits(utf8Title).c_str());
+}
 
 void Toplevel::OnConfigure(uint32_t serial) {
   xdg_surface_ack_configure(xdgSurface_, serial);

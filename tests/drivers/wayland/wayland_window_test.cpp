@@ -106,6 +106,24 @@ TEST_F(WaylandWindow, BothDialogsOpenNativelyWithTheirUtf8TitlesAndAppId) {
   }
 }
 
+// A title longer than one protocol message carries is cut, at a character,
+// and the dialog goes on.
+TEST_F(WaylandWindow, ATitleLongerThanAMessageIsCutAndTheDialogGoesOn) {
+  std::string title;
+  while (title.size() < 6000) title += "Fälligkeit – ";
+  auto command = Start({"calendar", "--date", "2026-12-22", "--title", title});
+  const auto view = ViewOf(session_, command->Pid(), [](const View& shown) { return !shown.title.empty(); });
+  ASSERT_TRUE(view) << "no window: " << command->Finish(0) << command->Errors();
+  EXPECT_GT(view->title.size(), 4000u);
+  EXPECT_LT(view->title.size(), 4096u);
+  EXPECT_EQ(title.compare(0, view->title.size(), view->title), 0) << "the title's beginning, whole characters";
+  Settle();
+  Input("keys Return");
+  EXPECT_EQ(command->Finish(), 0) << command->Errors();
+  EXPECT_NE(command->Output().find("date=2026-12-22\n"), std::string::npos) << command->Output();
+  EXPECT_EQ(command->Errors(), "");
+}
+
 // On an output of scale 1. A scale chosen above the output's is shown pixel
 // for pixel: a larger window, as on X11, not the same window shrunk by the
 // compositor.
