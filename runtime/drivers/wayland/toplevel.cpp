@@ -133,7 +133,7 @@ void Toplevel::Move(wl_seat* seat, uint32_t serial) { xdg_toplevel_move(toplevel
 bool Toplevel::TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 bool Toplevel::TakeScaleChange() { return std::exchange(scaleChanged_, false); }
 
-bool Toplevel::Present(const PixelBuffer& frame, int drawingScale) {
+bool Toplevel::Present(const PixelBuffer& frame, double drawingScale) {
   const SurfaceGeometry geometry =
       GeometryFor(frame.width, frame.height, drawingScale, viewport_ != nullptr);
   ShmBuffer* buffer = buffers_.Fill(frame, geometry.bufferWidth, geometry.bufferHeight);
@@ -163,7 +163,7 @@ bool Toplevel::Present(const PixelBuffer& frame, int drawingScale) {
   wl_surface_commit(surface_);
   presented_ = true;
   shown_ = geometry;
-  pixelsPerLogical_ = static_cast<double>(frame.width) / geometry.width;
+  pixelsPerLogical_ = static_cast<double>(geometry.bufferWidth) / geometry.width;
   return true;
 }
 

@@ -40,11 +40,13 @@ class Toplevel {
   bool Configured() const { return configured_; }
   // Shows the frame drawn at `drawingScale`; false when no buffer is free yet
   // (the compositor releases one soon) or shared memory ran out.
-  bool Present(const PixelBuffer& frame, int drawingScale);
+  bool Present(const PixelBuffer& frame, double drawingScale);
   // The frame handed over first has been drawn by the compositor.
   bool FirstFrameShown() const { return firstShown_; }
   // The scale the compositor shows the window at now.
   double Scale() const;
+  // A viewport can size the window, so a frame may be drawn at a fractional scale.
+  bool Viewported() const { return viewport_ != nullptr; }
   // Window pixels per logical pixel of the frame last shown.
   double PixelsPerLogical() const { return pixelsPerLogical_; }
   bool TakeCloseRequest();

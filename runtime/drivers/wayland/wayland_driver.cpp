@@ -146,8 +146,9 @@ void Detach(void* self, Window& window) {
 // was chosen by someone else (the command's --scale).
 void FollowOutputScale(Screen& screen) {
   if (!screen.toplevel->TakeScaleChange()) return;
-  const int wanted = wayland::DrawingScale(screen.toplevel->Scale());
-  if (screen.pointer) screen.pointer->SetCursorScale(wanted);
+  const double surfaceScale = screen.toplevel->Scale();
+  const double wanted = wayland::DrawingScaleFor(surfaceScale, screen.toplevel->Viewported());
+  if (screen.pointer) screen.pointer->SetCursorScale(wayland::DrawingScale(surfaceScale));
   if (screen.followedScale == 0 || RenderScale() != screen.followedScale || wanted == screen.followedScale) return;
   SetRenderScale(wanted);
   screen.followedScale = wanted;
@@ -173,11 +174,10 @@ void Present(Screen& screen, Window& window) {
     withBar = wayland::WithTitleBar(screen.frame.pixels, screen.frame.title, scale);
     pixels = &withBar;
   }
-  // A frame drawn finer than the output shows pixel for pixel, larger, as on
-  // X11; one drawn coarser is enlarged by the compositor.
-  const int bufferScale = std::min(scale, wayland::DrawingScale(screen.toplevel->Scale()));
+  const double presented =
+      wayland::PresentedScale(RenderScale(), screen.toplevel->Scale(), screen.toplevel->Viewported());
   // Without a free buffer the frame waits for the compositor to release one.
-  if (screen.toplevel->Present(*pixels, bufferScale)) screen.frameWaiting = false;
+  if (screen.toplevel->Present(*pixels, presented)) screen.frameWaiting = false;
 }
 
 // Where the dialog's pixels begin below a title bar drawn here.

@@ -248,6 +248,44 @@ TEST_F(WaylandWindow, TheWindowIsDrawnAgainAtTheOutputsNewScale) {
   ExpectSameImage(screenshot, snapshot);
 }
 
+// At a fractional output scale, on a compositor that offers only whole
+// output scales, the window is drawn at the next whole scale and the
+// compositor reduces it: never drawn at 1 and stretched.
+TEST_F(WaylandWindow, AtAFractionalScaleTheWindowIsDrawnFinerNotStretched) {
+  ASSERT_TRUE(session_.Swaymsg("output HEADLESS-1 scale 1.25"));
+  const std::string snapshot = TempPath("snapshot125.png"), screenshot = TempPath("screenshot125.png");
+  auto command = Start({"calendar", "--date", "2026-12-22", "--snapshot", snapshot});
+  const auto view = ViewOf(session_, command->Pid());
+  ASSERT_TRUE(view) << command->Errors();
+  Settle();
+  ASSERT_TRUE(session_.Screenshot(view->x, view->y, view->width, view->height, screenshot));
+  ASSERT_TRUE(session_.Swaymsg("'[pid=" + std::to_string(command->Pid()) + "]' kill"));
+  EXPECT_EQ(command->Finish(), 1) << command->Errors();
+  EXPECT_EQ(command->Errors(), "");
+  const cwrun::PixelBuffer drawn = screen_test::ReadPng(snapshot), shown = screen_test::ReadPng(screenshot);
+  EXPECT_EQ(drawn.width, 2 * view->width) << "drawn at 2 for a window of " << view->width << " logical pixels";
+  EXPECT_EQ(shown.width, static_cast<int>(view->width * 1.25)) << "shown at the output's density";
+  std::filesystem::remove(snapshot);
+  std::filesystem::remove(screenshot);
+}
+
+// An output scale the window cannot take on that output is lowered in silence.
+TEST_F(WaylandWindow, AnOutputScaleTooLargeIsLoweredQuietly) {
+  ASSERT_TRUE(session_.Swaymsg("output HEADLESS-1 scale 10"));
+  const std::string snapshot = TempPath("snapshot10.png");
+  auto command = Start({"calendar", "--date", "2026-12-22", "--snapshot", snapshot});
+  ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
+  Settle();
+  ASSERT_TRUE(session_.Swaymsg("'[pid=" + std::to_string(command->Pid()) + "]' kill"));
+  EXPECT_EQ(command->Finish(), 1) << command->Errors();
+  EXPECT_EQ(command->Errors(), "");
+  const cwrun::PixelBuffer drawn = screen_test::ReadPng(snapshot);
+  EXPECT_GT(drawn.width, 0);
+  EXPECT_LE(drawn.width, 1024) << "it fits the output's pixels";
+  EXPECT_LE(drawn.height, 768);
+  std::filesystem::remove(snapshot);
+}
+
 TEST_F(WaylandWindow, TheCompositorsEndIsALostDisplayThatTheCommandReports) {
   auto command = Start({"calendar", "--date", "2026-12-22"});
   ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
