@@ -12,6 +12,7 @@
 #include <fstream>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "runtime/render/render.h"
@@ -300,6 +301,48 @@ TEST_F(ScreenWindow, AShortPressStepsOnceAndSlidingOffTheArrowStopsTheRepeat) {
     const int year = std::atoi(output.c_str() + found + 5);
     EXPECT_GE(year, c.lowest) << output;
     EXPECT_LE(year, c.highest) << output;
+  }
+}
+
+// The keypad's keys themselves, by their keycodes: with Num Lock on they are
+// digits, typed into the year; with it off, they move the selection.
+TEST_F(ScreenWindow, KeypadDigitsTypeTheYearWithNumLockOn) {
+  const auto keymap = session_->Tool("xmodmap -pke");
+  ASSERT_TRUE(keymap) << "xmodmap (x11-xserver-utils) failed";
+  const auto keycodeOf = [&](const std::string& digitKeysym) {
+    std::istringstream lines(*keymap);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string keycode, code, equals, keysym;
+      words >> keycode >> code >> equals;
+      while (words >> keysym)
+        if (keysym == digitKeysym) return code;
+    }
+    return std::string();
+  };
+  std::string keys;
+  for (const char* digit : {"KP_2", "KP_0", "KP_3", "KP_0"}) {
+    const std::string code = keycodeOf(digit);
+    ASSERT_FALSE(code.empty()) << digit << " is on no key";
+    keys += code + " ";
+  }
+  struct Case {
+    bool numLock;
+    const char* date;
+  };
+  // Off: down a week, nothing, a month on, nothing.
+  const Case cases[] = {{false, "date=2027-01-29\n"}, {true, "date=2030-12-22\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numLock ? "Num Lock on" : "Num Lock off");
+    auto command = Start({"calendar", "--date", "2026-12-22"});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+    if (c.numLock) {
+      ASSERT_TRUE(session_->Xdotool("key Num_Lock"));
+    }
+    // The lock is the server's, for the tests after this one too: it goes off again.
+    ASSERT_TRUE(session_->Xdotool("key --delay 30 " + keys + (c.numLock ? "Num_Lock " : "") + "Return"));
+    EXPECT_EQ(command->Finish(), 0);
+    EXPECT_NE(command->Output().find(c.date), std::string::npos) << command->Output();
   }
 }
 
