@@ -110,7 +110,9 @@ void Toplevel::OnPreferredScale(uint32_t scale120) {
 }
 
 void Toplevel::OnDecorationMode(uint32_t mode) {
-  serverDecorated_ = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+  const bool serverDecorated = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+  if (serverDecorated != serverDecorated_) decorationChanged_ = true;
+  serverDecorated_ = serverDecorated;
 }
 
 void Toplevel::OnFrameDone() {
@@ -132,6 +134,7 @@ void Toplevel::Move(wl_seat* seat, uint32_t serial) { xdg_toplevel_move(toplevel
 
 bool Toplevel::TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 bool Toplevel::TakeScaleChange() { return std::exchange(scaleChanged_, false); }
+bool Toplevel::TakeDecorationChange() { return std::exchange(decorationChanged_, false); }
 
 bool Toplevel::Present(const PixelBuffer& frame, double drawingScale) {
   const SurfaceGeometry geometry =

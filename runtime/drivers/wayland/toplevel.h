@@ -54,6 +54,8 @@ class Toplevel {
   bool TakeScaleChange();
   // True when the compositor draws the title bar; false when it left that to us.
   bool ServerDecorated() const { return serverDecorated_; }
+  // Set when the compositor changed who draws the title bar: the window is shown anew.
+  bool TakeDecorationChange();
   // Lets the user drag the window with the press of `serial`.
   void Move(wl_seat* seat, uint32_t serial);
 
@@ -86,6 +88,7 @@ class Toplevel {
   bool closeRequested_ = false;
   bool scaleChanged_ = false;
   bool serverDecorated_ = false;
+  bool decorationChanged_ = false;
   double pixelsPerLogical_ = 1.0;
 };
 

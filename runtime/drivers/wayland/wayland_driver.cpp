@@ -18,6 +18,7 @@
 #include "runtime/drivers/screen/held_arrow.h"
 #include "runtime/drivers/screen/key_input.h"
 #include "runtime/drivers/screen/scale_fit.h"
+#include "runtime/drivers/wayland/bar_input.h"
 #include "runtime/drivers/wayland/connection.h"
 #include "runtime/drivers/wayland/keyboard.h"
 #include "runtime/drivers/wayland/pointer.h"
@@ -50,7 +51,7 @@ struct Screen {
   double followedScale = 0;
   HeldArrow held;
   ClickCounter clicks;
-  bool closeBoxPressed = false;  // in the title bar drawn here
+  wayland::BarButton bar;  // the close box of the title bar drawn here
   std::string failure;  // set once the window cannot be served
 };
 
@@ -94,7 +95,7 @@ void Forget(Screen& screen) {
   screen.frameWaiting = false;
   screen.held = {};
   screen.clicks = {};
-  screen.closeBoxPressed = false;
+  screen.bar = {};
   screen.events.clear();
 }
 
@@ -166,6 +167,8 @@ void Present(Screen& screen, Window& window) {
     }
     screen.frameWaiting = true;
   }
+  // The bar drawn here comes or goes with the compositor's word.
+  if (screen.toplevel->TakeDecorationChange() && screen.frame.drawn) screen.frameWaiting = true;
   if (!screen.frameWaiting) return;
   const int scale = wayland::DrawingScale(RenderScale());
   const PixelBuffer* pixels = &screen.frame.pixels;
@@ -180,34 +183,30 @@ void Present(Screen& screen, Window& window) {
   if (screen.toplevel->Present(*pixels, presented)) screen.frameWaiting = false;
 }
 
-// Where the dialog's pixels begin below a title bar drawn here.
-int ContentTop(const Screen& screen) {
-  return screen.toplevel->ServerDecorated() ? 0 : wayland::kTitleBarHeight * wayland::DrawingScale(RenderScale());
+wayland::SurfaceLayout LayoutOf(const Screen& screen) {
+  wayland::SurfaceLayout layout;
+  layout.pixelsPerLogical = screen.toplevel->PixelsPerLogical();
+  layout.frameWidth = screen.frame.pixels.width;
+  layout.barScale = wayland::DrawingScale(RenderScale());
+  layout.ownBar = !screen.toplevel->ServerDecorated();
+  layout.units = screen.frame.units;
+  return layout;
 }
 
-// Window pixels, and dialog units, of a point in the surface's logical pixels.
-double PixelsOf(const Screen& screen, double logical) { return logical * screen.toplevel->PixelsPerLogical(); }
-double UnitsX(const Screen& screen, double logical) { return PixelsOf(screen, logical) / screen.frame.units.x; }
-double UnitsY(const Screen& screen, double logical) {
-  return (PixelsOf(screen, logical) - ContentTop(screen)) / screen.frame.units.y;
+wayland::WindowPoint PointOf(const Screen& screen, double logicalX, double logicalY) {
+  return wayland::PointInWindow(LayoutOf(screen), logicalX, logicalY);
 }
 
-wayland::BarPart BarPartAt(const Screen& screen, const SeatEvent& event) {
-  if (screen.toplevel->ServerDecorated()) return wayland::BarPart::Content;
-  return wayland::BarPartAt(screen.frame.pixels.width, wayland::DrawingScale(RenderScale()), PixelsOf(screen, event.x),
-                            PixelsOf(screen, event.y));
-}
-
-// A press in the title bar drawn here: the close box, or a move.
-bool TakeBarPress(Screen& screen, const SeatEvent& event) {
-  switch (BarPartAt(screen, event)) {
-    case wayland::BarPart::CloseBox:
-      screen.closeBoxPressed = true;
+// A press in the title bar drawn here: the close box, or a move; false below it.
+bool TakeBarPress(Screen& screen, const wayland::WindowPoint& point, uint32_t serial) {
+  switch (wayland::BarPress(screen.bar, point.part)) {
+    case wayland::BarAction::Move:
+      screen.toplevel->Move(screen.connection->seat, serial);
       return true;
-    case wayland::BarPart::Bar:
-      screen.toplevel->Move(screen.connection->seat, event.serial);
+    case wayland::BarAction::Held:
+    case wayland::BarAction::Close:
       return true;
-    case wayland::BarPart::Content:
+    case wayland::BarAction::Content:
       return false;
   }
   return false;
@@ -219,26 +218,35 @@ bool TakeSeatEvent(Screen& screen, Window& window, const SeatEvent& event) {
     case SeatEventKind::Key:
       return HandleKey(window, {event.pressed, event.keysym, event.keycode, event.modifiers, event.text, event.timeMs});
     case SeatEventKind::ButtonDown: {
-      if (TakeBarPress(screen, event)) return false;
-      const double x = UnitsX(screen, event.x), y = UnitsY(screen, event.y);
-      const int count = CountClick(screen.clicks, event.timeMs, static_cast<int>(PixelsOf(screen, event.x)),
-                                   static_cast<int>(PixelsOf(screen, event.y)));
-      screen.held = PressArrow(window, x, y, MonotonicMs());
-      InputMouseDown(window, x, y, count);
+      const wayland::WindowPoint point = PointOf(screen, event.x, event.y);
+      if (TakeBarPress(screen, point, event.serial)) return false;
+      const int count =
+          CountClick(screen.clicks, event.timeMs, static_cast<int>(point.pixelX), static_cast<int>(point.pixelY));
+      screen.held = PressArrow(window, point.unitsX, point.unitsY, MonotonicMs());
+      InputMouseDown(window, point.unitsX, point.unitsY, count);
       return true;
     }
-    case SeatEventKind::ButtonUp:
-      if (std::exchange(screen.closeBoxPressed, false)) {
-        if (BarPartAt(screen, event) != wayland::BarPart::CloseBox) return false;
-        InputCloseRequest(window);
-        return true;
+    case SeatEventKind::ButtonUp: {
+      const wayland::WindowPoint point = PointOf(screen, event.x, event.y);
+      switch (wayland::BarRelease(screen.bar, point.part)) {
+        case wayland::BarAction::Close:
+          InputCloseRequest(window);
+          return true;
+        case wayland::BarAction::Held:
+        case wayland::BarAction::Move:
+          return false;
+        case wayland::BarAction::Content:
+          break;
       }
       screen.held = {};
-      InputMouseUp(window, UnitsX(screen, event.x), UnitsY(screen, event.y));
+      InputMouseUp(window, point.unitsX, point.unitsY);
       return true;
-    case SeatEventKind::Wheel:
-      InputWheel(window, UnitsX(screen, event.x), UnitsY(screen, event.y), event.notches);
+    }
+    case SeatEventKind::Wheel: {
+      const wayland::WindowPoint point = PointOf(screen, event.x, event.y);
+      InputWheel(window, point.unitsX, point.unitsY, event.notches);
       return true;
+    }
     case SeatEventKind::KeyboardLeft:
       screen.held = {};
       return false;
@@ -262,8 +270,8 @@ bool TakeSeatEvents(Screen& screen, Window& window) {
 
 bool HeldArrowStepped(Screen& screen, Window& window) {
   if (!screen.pointer) return false;
-  return RepeatHeldArrow(screen.held, window, UnitsX(screen, screen.pointer->X()), UnitsY(screen, screen.pointer->Y()),
-                         MonotonicMs());
+  const wayland::WindowPoint point = PointOf(screen, screen.pointer->X(), screen.pointer->Y());
+  return RepeatHeldArrow(screen.held, window, point.unitsX, point.unitsY, MonotonicMs());
 }
 
 int Sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "runtime/drivers/wayland/title_bar.h"
 #include "runtime/render/render.h"
 #include "tests/drivers/screen/dialog_points.h"
 #include "tests/drivers/wayland/sway_session.h"
@@ -176,6 +177,61 @@ TEST_F(WaylandWindow, KeysAndThePointerChoose) {
       if (step[0] == '@') {
         const auto comma = step.find(',');
         MoveTo(*view, {std::stoi(step.substr(1, comma - 1)), std::stoi(step.substr(comma + 1))});
+      } else {
+        Input(step);
+      }
+    }
+    EXPECT_EQ(command->Finish(), c.status) << command->Errors();
+    EXPECT_NE(command->Output().find(c.output), std::string::npos) << command->Output();
+  }
+}
+
+// Where the compositor leaves the title bar to the window (sway's "border
+// csd"), the window draws its own: a click below it lands on the control
+// under the pointer, and only a press and release both on its close box close.
+TEST_F(WaylandWindow, TheTitleBarDrawnHereTakesThePointer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> input;  // "@x,y" moves to a point of the window, bar included
+    int status;
+    const char* output;
+  };
+  const auto at = [](std::pair<int, int> pixel) {
+    return "@" + std::to_string(pixel.first) + "," + std::to_string(pixel.second);
+  };
+  const auto [cellX, cellY] = CellCentre(12, kCalendarRows);
+  const auto cell = PixelOf(kCalendarFont, cellX, cellY);
+  const std::string day10 = at({cell.first, cell.second + cwrun::wayland::kTitleBarHeight});
+  const int closeY = cwrun::wayland::kTitleBarHeight / 2;
+  const auto closeBox = [&](const View& view) {
+    return at({view.width - cwrun::wayland::kCloseBoxMargin - cwrun::wayland::kCloseBoxWidth / 2, closeY});
+  };
+  const Case cases[] = {
+      {"a double click on a day below the bar", {day10, "click 2"}, 0, "date=2026-12-10\n"},
+      {"the close box", {"@close", "click 1"}, 1, "result=0\n"},
+      {"pressed on the close box, released on a day", {"@close", "button down", day10, "button up", "keys Return"}, 0,
+       "date=2026-12-22\n"},
+      {"pressed on a day, released on the close box", {day10, "button down", "@close", "button up", "keys Return"}, 0,
+       "date=2026-12-10\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto command = Start({"calendar", "--date", "2026-12-22", "--scale", "1"});
+    const auto decorated = ViewOf(session_, command->Pid());
+    ASSERT_TRUE(decorated) << command->Errors();
+    ASSERT_TRUE(session_.Swaymsg("'[pid=" + std::to_string(command->Pid()) + "]' border csd"));
+    const auto barHeight = cwrun::wayland::kTitleBarHeight;
+    const auto shown = ViewOf(session_, command->Pid(), [&](const View& view) {
+      return view.border == "csd" && view.height == decorated->height + barHeight;
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->height, decorated->height + barHeight) << "the window shows its own bar";
+    Settle();
+    for (std::string step : c.input) {
+      if (step == "@close") step = closeBox(*shown);
+      if (step[0] == '@') {
+        const auto comma = step.find(',');
+        MoveTo(*shown, {std::stoi(step.substr(1, comma - 1)), std::stoi(step.substr(comma + 1))});
       } else {
         Input(step);
       }
