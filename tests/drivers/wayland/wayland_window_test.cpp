@@ -241,6 +241,54 @@ TEST_F(WaylandWindow, TheTitleBarDrawnHereTakesThePointer) {
   }
 }
 
+// Ctrl with the page keys turns the year, as the keys are read from the
+// compositor's modifiers.
+TEST_F(WaylandWindow, CtrlWithThePageKeysTurnsTheYear) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"keys Ctrl+Prior Return", "date=2027-12-22\n"},
+      {"keys Ctrl+Next Return", "date=2025-12-22\n"},
+      {"keys Prior Return", "date=2026-11-22\n"},  // without Ctrl: the month before
+  };
+  for (const auto& [keys, date] : cases) {
+    SCOPED_TRACE(keys);
+    auto command = Start({"calendar", "--date", "2026-12-22", "--scale", "1"});
+    ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
+    Settle();
+    Input(keys);
+    EXPECT_EQ(command->Finish(), 0) << command->Errors();
+    EXPECT_NE(command->Output().find(date), std::string::npos) << command->Output();
+  }
+}
+
+// With the compositor's repeat set to a delay of 300 ms and 20 a second, a
+// key held shorter than the delay moves once, and one held a second moves
+// as often as that rate allows, give or take the timing of the input.
+TEST_F(WaylandWindow, AHeldKeyRepeatsAtTheCompositorsDelayAndRate) {
+  ASSERT_TRUE(session_.Swaymsg("'input type:keyboard repeat_delay 300'"));
+  ASSERT_TRUE(session_.Swaymsg("'input type:keyboard repeat_rate 20'"));
+  struct Case {
+    int heldMs;
+    int lowest, highest;  // the day chosen, from the 1st
+  };
+  // Repeats fall at 300, 350 ... 1000 ms: at most 15, after the press.
+  const Case cases[] = {{200, 2, 2}, {1000, 14, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heldMs);
+    auto command = Start({"calendar", "--date", "2026-12-01", "--scale", "1"});
+    ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
+    Settle();
+    Input("hold Right " + std::to_string(c.heldMs));
+    Input("keys Return");
+    EXPECT_EQ(command->Finish(), 0) << command->Errors();
+    const std::string& output = command->Output();
+    const auto found = output.find("date=2026-12-");
+    ASSERT_NE(found, std::string::npos) << output;
+    const int day = std::atoi(output.c_str() + found + 13);
+    EXPECT_GE(day, c.lowest) << output;
+    EXPECT_LE(day, c.highest) << output;
+  }
+}
+
 // The compositor's repeat rate repeats a held key; the mouse repeats a held arrow.
 TEST_F(WaylandWindow, HeldKeysAndArrowsRepeat) {
   {
