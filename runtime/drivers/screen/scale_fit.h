@@ -19,7 +19,9 @@ void SetScaleOrigin(ScaleOrigin origin);  // default Desktop
 // Lowers the render scale until `window` fits in `usable`, saying so in one
 // line on standard error when the user gave it; leaves it alone when the
 // window fits already or no area is known (empty). A later window that fits
-// at the scale first asked for gets that scale back.
-void FitRenderScale(const Window& window, PixelSize usable);
+// at the scale first asked for gets that scale back. Where the window does
+// not fit `usable` even at scale 1, it is fitted to `screen` instead (when
+// known: not empty).
+void FitRenderScale(const Window& window, PixelSize usable, PixelSize screen = {});
 
 }  // namespace cwrun

@@ -94,7 +94,8 @@ void Attach(void* self, Window& window) {
   }
   const DialogUnits asked = DialogUnitsOf(window);
   const ScreenRect usable = UsableAreaFor(window, asked.x, asked.y, screen.display->layout);
-  FitRenderScale(window, {usable.width, usable.height});
+  const ScreenRect& whole = screen.display->layout.screen;
+  FitRenderScale(window, {usable.width, usable.height}, {whole.width, whole.height});
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
   screen.corner = PlaceOnDisplay(window, units.x, units.y, size.width, size.height, screen.display->layout);

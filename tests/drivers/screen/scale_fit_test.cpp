@@ -65,6 +65,37 @@ TEST(FitRenderScale, LowersTheScaleForALargeWindowAndGivesItBackToASmallOne) {
   SetRenderScale(before);
 }
 
+// A usable area that cannot hold the window even at scale 1 leaves the
+// scale to the screen, where the window is then kept whole.
+TEST(FitRenderScale, AnAreaTooSmallForAnyScaleLeavesTheScaleToTheScreen) {
+  const double before = RenderScale();
+  const Window window = WindowOfUnits(100, 60);  // larger than the area at scale 1
+  SetScaleOrigin(ScaleOrigin::User);
+  struct Case {
+    const char* what;
+    PixelSize usable, screen;
+    int requested, expected;
+  };
+  const Case cases[] = {
+      {"fits the screen", {100, 60}, {1920, 1080}, 2, 2},
+      {"the screen lowers it", {100, 60}, {320, 240}, 8, 1},
+      {"no screen known: as small as it goes", {100, 60}, {}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetRenderScale(c.requested);
+    ::testing::internal::CaptureStderr();
+    FitRenderScale(window, c.usable, c.screen);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RenderScale(), c.expected);
+    EXPECT_EQ(said.empty(), c.requested == c.expected) << said;
+    SetRenderScale(1);
+    FitRenderScale(window, {4000, 4000});  // forgets what was lowered
+  }
+  SetScaleOrigin(ScaleOrigin::Desktop);
+  SetRenderScale(before);
+}
+
 TEST(FitRenderScale, AScaleTheDesktopAskedForIsLoweredQuietly) {
   const double before = RenderScale();
   const Window large = WindowOfUnits(400, 300);

@@ -138,6 +138,7 @@ TEST_F(ScreenDesktop, TheWindowKeepsToTheWorkArea) {
       {"0, 100, 1024, 668", "1", true},
       {"2147483647, 0, 2147483647, 1000", "1", false},
       {"900, 700, 100, 60", "1", false},
+      {"900, 700, 100, 60", "2", false},
   };
   auto session = Session({kWidth, kHeight, 96});
   ASSERT_TRUE(session);
@@ -148,8 +149,16 @@ TEST_F(ScreenDesktop, TheWindowKeepsToTheWorkArea) {
     ASSERT_EQ(std::sscanf(c.workArea, "%d, %d, %d, %d", &x, &y, &width, &height), 4);
     for (const char* dialog : {"calendar", "calendar1"}) {
       SCOPED_TRACE(dialog);
-      const auto at = OpenedGeometry(*session, {dialog, "--scale", c.scale});
+      RunningCommand command(*session, {VELDRIN_COMMAND_PATH, dialog, "--scale", c.scale});
+      const unsigned long window = FocusedWindow(*session, "", command.Pid());
+      ASSERT_NE(window, 0u) << "the window never appeared";
+      const auto at = WindowGeometry(*session, window);
+      EXPECT_TRUE(session->Xdotool("key Escape"));
+      EXPECT_EQ(command.Finish(), 1);
       ASSERT_TRUE(at);
+      if (!c.fitsTheArea) {
+        EXPECT_EQ(command.Errors(), "") << "a scale that fits the screen is kept";
+      }
       EXPECT_GE(at->x, 0);
       EXPECT_GE(at->y, 0);
       EXPECT_LE(at->x + at->width, kWidth);
