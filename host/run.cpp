@@ -20,6 +20,7 @@
 #include "runtime/base/code_page.h"
 #include "runtime/base/message_text.h"
 #include "runtime/drivers/screen/parent_window.h"
+#include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/screen/window_system_choice.h"
 #include "runtime/drivers/screen/window_system_title.h"
 #include "runtime/services/handover.h"
@@ -59,6 +60,7 @@ std::optional<std::string> WindowSystemText(const std::optional<std::string>& ti
 // The run's settings live in the runtime for the length of one call.
 void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen) {
   if (options.iniFile) cwrun::SetDefaultIniOverride(std::filesystem::path(*options.iniFile));
+  cwrun::SetScaleOrigin(options.scale ? cwrun::ScaleOrigin::User : cwrun::ScaleOrigin::Desktop);
   if (options.scale) {
     cwrun::SetRenderScale(*options.scale);
   } else if (onScreen) {

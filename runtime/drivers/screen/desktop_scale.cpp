@@ -26,8 +26,11 @@ std::optional<double> Variable(const char* name) {
   return value != nullptr ? PositiveNumber(value) : std::nullopt;
 }
 
+// Any factor past the renderer's range is its largest scale, which the fit
+// to the screen then lowers as far as it must.
 int WholeScale(double factor) {
-  return static_cast<int>(std::clamp<long>(std::lround(factor), kFirstRenderScale, kLastRenderScale));
+  if (!(factor < kLastRenderScale)) return kLastRenderScale;
+  return std::clamp(static_cast<int>(std::lround(factor)), kFirstRenderScale, kLastRenderScale);
 }
 
 }  // namespace

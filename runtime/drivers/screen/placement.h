@@ -1,7 +1,8 @@
 #pragma once
 // Where a window opens: at the definition's position when the whole window
 // fits there inside the usable area of the output that holds that point,
-// else moved inside it.
+// else moved inside it; a window larger than that area is kept whole on its
+// output, else on the screen. Whatever the server says, on the screen.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,7 +34,7 @@ struct DesktopLayout {
 };
 
 // The usable part of the output that holds the point (else the first output):
-// the output within the work area.
+// the output within the work area, both cut to the screen.
 ScreenRect UsableAreaAt(const DesktopLayout& layout, int x, int y);
 
 // The usable area for a window whose definition places it at (window.x,
@@ -46,12 +47,9 @@ ScreenRect UsableAreaFor(const Window& window, double unitX, double unitY, const
 ScreenPoint PlaceOnDisplay(const Window& window, double unitX, double unitY, int width, int height,
                            const DesktopLayout& layout);
 
-}  // namespace cwrun
-
-namespace cwrun {
-
 // The top-left corner for a window of `width` by `height` pixels centred over
-// its parent, kept inside the usable area of the output under the parent's centre.
+// its parent, kept inside the usable area of the output under the parent's
+// centre as a window placed by its definition is.
 ScreenPoint PlaceOverParent(const ScreenRect& parent, int width, int height, const DesktopLayout& layout);
 
 }  // namespace cwrun

@@ -15,8 +15,11 @@ struct Lowered {
   double asked = 0, chosen = 0;
 };
 Lowered gLowered;
+ScaleOrigin gOrigin = ScaleOrigin::Desktop;
 
 }  // namespace
+
+void SetScaleOrigin(ScaleOrigin origin) { gOrigin = origin; }
 
 int FittingScale(PixelSize atOne, PixelSize usable, int requested) {
   int scale = std::max(1, requested);
@@ -24,19 +27,27 @@ int FittingScale(PixelSize atOne, PixelSize usable, int requested) {
   return scale;
 }
 
-void FitRenderScale(const Window& window, PixelSize usable) {
+void FitRenderScale(const Window& window, PixelSize usable, PixelSize screen) {
   if (usable.width <= 0 || usable.height <= 0) return;
   const double requested = gLowered.chosen == RenderScale() ? gLowered.asked : RenderScale();
   SetRenderScale(requested);
   if (Fits(RenderedSize(window), usable)) return;
   SetRenderScale(1);
+  // An area too small for the window at any scale says nothing of the scale;
+  // the screen, on which the window is then kept, does.
+  if (!Fits(RenderedSize(window), usable) && screen.width > 0 && screen.height > 0) {
+    usable = screen;
+    SetRenderScale(requested);
+    if (Fits(RenderedSize(window), usable)) return;
+    SetRenderScale(1);
+  }
   int scale = FittingScale(RenderedSize(window), usable, static_cast<int>(std::floor(requested)));
   SetRenderScale(scale);
   // Text sizes round at each scale, so a window can come out a pixel larger
   // than the scale times its size at scale 1.
   while (scale > 1 && !Fits(RenderedSize(window), usable)) SetRenderScale(--scale);
   gLowered = {requested, static_cast<double>(scale)};
-  if (scale == requested) return;
+  if (scale == requested || gOrigin != ScaleOrigin::User) return;
   std::fprintf(stderr, "veldrin: scale %g does not fit the screen (%dx%d); using %d\n", requested, usable.width,
                usable.height, scale);
 }

@@ -11,10 +11,17 @@ namespace cwrun {
 // `atOne` pixels at scale 1 fits in `usable`; 1 when even that does not fit.
 int FittingScale(PixelSize atOne, PixelSize usable, int requested);
 
+// Who chose the render scale: a scale the user gave that must be lowered is
+// worth a line, one the desktop asked for is lowered quietly.
+enum class ScaleOrigin { Desktop, User };
+void SetScaleOrigin(ScaleOrigin origin);  // default Desktop
+
 // Lowers the render scale until `window` fits in `usable`, saying so in one
-// line on standard error; leaves it alone when the window fits already or no
-// area is known (empty). A later window that fits at the scale first asked
-// for gets that scale back.
-void FitRenderScale(const Window& window, PixelSize usable);
+// line on standard error when the user gave it; leaves it alone when the
+// window fits already or no area is known (empty). A later window that fits
+// at the scale first asked for gets that scale back. Where the window does
+// not fit `usable` even at scale 1, it is fitted to `screen` instead (when
+// known: not empty).
+void FitRenderScale(const Window& window, PixelSize usable, PixelSize screen = {});
 
 }  // namespace cwrun

@@ -34,13 +34,20 @@ bool WaylandNamed(const WindowSystemEnvironment& environment) {
 
 }  // namespace
 
+std::string RuntimeDirFault(const char* value) {
+  if (value == nullptr || *value == '\0') return "XDG_RUNTIME_DIR is unset";
+  if (*value != '/') return "XDG_RUNTIME_DIR is not an absolute path";
+  return "";
+}
+
 WindowSystemEnvironment ReadWindowSystemEnvironment() {
   WindowSystemEnvironment environment;
   environment.forced = Variable(kWindowSystemVariable);
   environment.x11Display = Variable("DISPLAY");
   environment.waylandDisplay = Variable("WAYLAND_DISPLAY");
   const std::string runtimeDir = Variable("XDG_RUNTIME_DIR");
-  environment.waylandSocket = !runtimeDir.empty() && SocketExists(runtimeDir + "/wayland-0");
+  environment.waylandSocket =
+      RuntimeDirFault(std::getenv("XDG_RUNTIME_DIR")).empty() && SocketExists(runtimeDir + "/wayland-0");
   return environment;
 }
 

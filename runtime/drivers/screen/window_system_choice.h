@@ -26,6 +26,12 @@ struct WindowSystemEnvironment {
 };
 
 WindowSystemEnvironment ReadWindowSystemEnvironment();
+
+// Why XDG_RUNTIME_DIR (`value`, null when unset) cannot be where a
+// compositor's socket is found by name: "XDG_RUNTIME_DIR is unset", or "... is
+// not an absolute path"; empty when it can. Checked before libwayland sees
+// it, which would say so on standard error itself.
+std::string RuntimeDirFault(const char* value);
 // The systems to try, in order: Wayland and then X11 (through the compositor's
 // X server) when both are named and none is forced. Fails naming what was
 // looked for, e.g. "no Wayland compositor (...) and no X display (DISPLAY is unset)".

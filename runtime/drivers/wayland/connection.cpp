@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fractional-scale-v1-client.h"
+#include "runtime/drivers/screen/window_system_choice.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-foreign-unstable-v2-client.h"
@@ -115,10 +116,10 @@ std::unique_ptr<Connection> Connect(std::string* reason) {
   auto connection = std::make_unique<Connection>();
   connection->displayName = DisplayNameFromEnvironment();
   // libwayland finds a relative name in XDG_RUNTIME_DIR, and says so on
-  // standard error when that is unset.
-  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (connection->displayName.front() != '/' && (runtimeDir == nullptr || *runtimeDir == '\0')) {
-    if (reason) *reason = "no Wayland compositor at " + connection->displayName + " (XDG_RUNTIME_DIR is unset)";
+  // standard error when that is unset or relative.
+  const std::string runtimeDirFault = RuntimeDirFault(std::getenv("XDG_RUNTIME_DIR"));
+  if (connection->displayName.front() != '/' && !runtimeDirFault.empty()) {
+    if (reason) *reason = "no Wayland compositor at " + connection->displayName + " (" + runtimeDirFault + ")";
     return nullptr;
   }
   // By name: an empty WAYLAND_DISPLAY means wayland-0 here, as for the choice.

@@ -21,8 +21,45 @@ int DrawingScale(double surfaceScale) {
   return static_cast<int>(std::clamp<long>(rounded, kFirstRenderScale, kLastRenderScale));
 }
 
-SurfaceGeometry GeometryFor(int frameWidth, int frameHeight, int drawingScale, bool viewporter) {
-  const int scale = std::max(1, drawingScale);
+namespace {
+
+bool Whole(double scale) { return scale == std::floor(scale); }
+
+double InRange(double scale) {
+  if (!std::isfinite(scale)) return kFirstRenderScale;
+  return std::clamp<double>(scale, kFirstRenderScale, kLastRenderScale);
+}
+
+SurfaceGeometry FractionalGeometry(int frameWidth, int frameHeight, double scale) {
+  // What the compositor expects of a fractional scale: a buffer of the
+  // window's logical size times the scale, rounded.
+  const auto logical = [scale](int pixels) {
+    return std::max(1, static_cast<int>(std::ceil(std::max(1, pixels) / scale - 1e-9)));
+  };
+  SurfaceGeometry geometry;
+  geometry.viewport = true;
+  geometry.width = logical(frameWidth);
+  geometry.height = logical(frameHeight);
+  geometry.bufferWidth = std::max(frameWidth, static_cast<int>(std::lround(geometry.width * scale)));
+  geometry.bufferHeight = std::max(frameHeight, static_cast<int>(std::lround(geometry.height * scale)));
+  return geometry;
+}
+
+}  // namespace
+
+double DrawingScaleFor(double surfaceScale, bool viewporter) {
+  const double scale = InRange(surfaceScale);
+  return viewporter && !Whole(scale) ? scale : DrawingScale(scale);
+}
+
+double PresentedScale(double renderScale, double surfaceScale, bool viewporter) {
+  if (!viewporter) return std::min(DrawingScale(renderScale), DrawingScale(surfaceScale));
+  return std::min(InRange(renderScale), InRange(surfaceScale));
+}
+
+SurfaceGeometry GeometryFor(int frameWidth, int frameHeight, double drawingScale, bool viewporter) {
+  if (!Whole(drawingScale) && viewporter) return FractionalGeometry(frameWidth, frameHeight, InRange(drawingScale));
+  const int scale = std::max(1, DrawingScale(drawingScale));
   const auto logical = [scale](int pixels) { return std::max(1, (pixels + scale - 1) / scale); };
   SurfaceGeometry geometry;
   geometry.width = logical(frameWidth);

@@ -22,16 +22,28 @@ double SurfaceScale(const SurfaceScaleInput& input);
 // rounds up), within the renderer's range.
 int DrawingScale(double surfaceScale);
 
-// How a frame drawn at a whole scale reaches the compositor: its buffer is
+// The scale to draw the window at on a surface shown at `surfaceScale`: a
+// fractional scale itself where a viewport can size the window, so that each
+// pixel drawn is one pixel shown; else the nearest whole one.
+double DrawingScaleFor(double surfaceScale, bool viewporter);
+
+// The scale a frame drawn at `renderScale` is shown at: pixel for pixel when
+// it is drawn finer than the surface (a larger window, as on X11), else
+// enlarged by the compositor.
+double PresentedScale(double renderScale, double surfaceScale, bool viewporter);
+
+// How a frame drawn at `drawingScale` reaches the compositor: its buffer is
 // `bufferWidth` by `bufferHeight` pixels and the window `width` by `height`
 // logical pixels. A frame of whole logical pixels goes with a buffer scale;
 // another is sized by a viewport where the compositor offers one, else padded.
+// At a fractional scale the window is the fewest whole logical pixels that
+// hold the frame, and the buffer is padded to their pixels at that scale.
 struct SurfaceGeometry {
   int bufferWidth = 0, bufferHeight = 0;
   int bufferScale = 1;  // for wl_surface.set_buffer_scale; 1 when a viewport sizes the window
   bool viewport = false;
   int width = 0, height = 0;
 };
-SurfaceGeometry GeometryFor(int frameWidth, int frameHeight, int drawingScale, bool viewporter);
+SurfaceGeometry GeometryFor(int frameWidth, int frameHeight, double drawingScale, bool viewporter);
 
 }  // namespace cwrun::wayland

@@ -7,6 +7,7 @@
 
 #include "fractional-scale-v1-client.h"
 #include "runtime/drivers/wayland/connection.h"
+#include "runtime/drivers/wayland/title_fit.h"
 #include "runtime/render/render.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
@@ -82,7 +83,9 @@ Toplevel::~Toplevel() {
   wl_surface_destroy(surface_);
 }
 
-void Toplevel::SetTitle(const std::string& utf8Title) { xdg_toplevel_set_title(toplevel_, utf8Title.c_str()); }
+void Toplevel::SetTitle(const std::string& utf8Title) {
+  xdg_toplevel_set_title(toplevel_, TitleThatFits(utf8Title).c_str());
+}
 
 void Toplevel::OnConfigure(uint32_t serial) {
   xdg_surface_ack_configure(xdgSurface_, serial);
@@ -107,7 +110,9 @@ void Toplevel::OnPreferredScale(uint32_t scale120) {
 }
 
 void Toplevel::OnDecorationMode(uint32_t mode) {
-  serverDecorated_ = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+  const bool serverDecorated = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+  if (serverDecorated != serverDecorated_) decorationChanged_ = true;
+  serverDecorated_ = serverDecorated;
 }
 
 void Toplevel::OnFrameDone() {
@@ -129,8 +134,9 @@ void Toplevel::Move(wl_seat* seat, uint32_t serial) { xdg_toplevel_move(toplevel
 
 bool Toplevel::TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 bool Toplevel::TakeScaleChange() { return std::exchange(scaleChanged_, false); }
+bool Toplevel::TakeDecorationChange() { return std::exchange(decorationChanged_, false); }
 
-bool Toplevel::Present(const PixelBuffer& frame, int drawingScale) {
+bool Toplevel::Present(const PixelBuffer& frame, double drawingScale) {
   const SurfaceGeometry geometry =
       GeometryFor(frame.width, frame.height, drawingScale, viewport_ != nullptr);
   ShmBuffer* buffer = buffers_.Fill(frame, geometry.bufferWidth, geometry.bufferHeight);
@@ -160,7 +166,7 @@ bool Toplevel::Present(const PixelBuffer& frame, int drawingScale) {
   wl_surface_commit(surface_);
   presented_ = true;
   shown_ = geometry;
-  pixelsPerLogical_ = static_cast<double>(frame.width) / geometry.width;
+  pixelsPerLogical_ = static_cast<double>(geometry.bufferWidth) / geometry.width;
   return true;
 }
 

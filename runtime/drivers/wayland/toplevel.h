@@ -41,11 +41,13 @@ class Toplevel {
   bool Configured() const { return configured_; }
   // Shows the frame drawn at `drawingScale`; false when no buffer is free yet
   // (the compositor releases one soon) or shared memory ran out.
-  bool Present(const PixelBuffer& frame, int drawingScale);
+  bool Present(const PixelBuffer& frame, double drawingScale);
   // The frame handed over first has been drawn by the compositor.
   bool FirstFrameShown() const { return firstShown_; }
   // The scale the compositor shows the window at now.
   double Scale() const;
+  // A viewport can size the window, so a frame may be drawn at a fractional scale.
+  bool Viewported() const { return viewport_ != nullptr; }
   // Window pixels per logical pixel of the frame last shown.
   double PixelsPerLogical() const { return pixelsPerLogical_; }
   bool TakeCloseRequest();
@@ -53,6 +55,8 @@ class Toplevel {
   bool TakeScaleChange();
   // True when the compositor draws the title bar; false when it left that to us.
   bool ServerDecorated() const { return serverDecorated_; }
+  // Set when the compositor changed who draws the title bar: the window is shown anew.
+  bool TakeDecorationChange();
   // Lets the user drag the window with the press of `serial`.
   void Move(wl_seat* seat, uint32_t serial);
 
@@ -85,6 +89,7 @@ class Toplevel {
   bool closeRequested_ = false;
   bool scaleChanged_ = false;
   bool serverDecorated_ = false;
+  bool decorationChanged_ = false;
   double pixelsPerLogical_ = 1.0;
 };
 

@@ -19,6 +19,7 @@
 #include "runtime/drivers/screen/key_input.h"
 #include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/screen/parent_window.h"
+#include "runtime/drivers/wayland/bar_input.h"
 #include "runtime/drivers/wayland/connection.h"
 #include "runtime/drivers/wayland/foreign_parent.h"
 #include "runtime/drivers/wayland/keyboard.h"
@@ -53,7 +54,7 @@ struct Screen {
   double followedScale = 0;
   HeldArrow held;
   ClickCounter clicks;
-  bool closeBoxPressed = false;  // in the title bar drawn here
+  wayland::BarButton bar;  // the close box of the title bar drawn here
   std::string failure;  // set once the window cannot be served
 };
 
@@ -98,7 +99,7 @@ void Forget(Screen& screen) {
   screen.frameWaiting = false;
   screen.held = {};
   screen.clicks = {};
-  screen.closeBoxPressed = false;
+  screen.bar = {};
   screen.events.clear();
 }
 
@@ -164,8 +165,9 @@ void Detach(void* self, Window& window) {
 // was chosen by someone else (the command's --scale).
 void FollowOutputScale(Screen& screen) {
   if (!screen.toplevel->TakeScaleChange()) return;
-  const int wanted = wayland::DrawingScale(screen.toplevel->Scale());
-  if (screen.pointer) screen.pointer->SetCursorScale(wanted);
+  const double surfaceScale = screen.toplevel->Scale();
+  const double wanted = wayland::DrawingScaleFor(surfaceScale, screen.toplevel->Viewported());
+  if (screen.pointer) screen.pointer->SetCursorScale(wayland::DrawingScale(surfaceScale));
   if (screen.followedScale == 0 || RenderScale() != screen.followedScale || wanted == screen.followedScale) return;
   SetRenderScale(wanted);
   screen.followedScale = wanted;
@@ -183,6 +185,8 @@ void Present(Screen& screen, Window& window) {
     }
     screen.frameWaiting = true;
   }
+  // The bar drawn here comes or goes with the compositor's word.
+  if (screen.toplevel->TakeDecorationChange() && screen.frame.drawn) screen.frameWaiting = true;
   if (!screen.frameWaiting) return;
   const int scale = wayland::DrawingScale(RenderScale());
   const PixelBuffer* pixels = &screen.frame.pixels;
@@ -191,41 +195,36 @@ void Present(Screen& screen, Window& window) {
     withBar = wayland::WithTitleBar(screen.frame.pixels, TitlesOf(window).cp1252, scale);
     pixels = &withBar;
   }
-  // A frame drawn finer than the output shows pixel for pixel, larger, as on
-  // X11; one drawn coarser is enlarged by the compositor.
-  const int bufferScale = std::min(scale, wayland::DrawingScale(screen.toplevel->Scale()));
+  const double presented =
+      wayland::PresentedScale(RenderScale(), screen.toplevel->Scale(), screen.toplevel->Viewported());
   // Without a free buffer the frame waits for the compositor to release one.
-  if (screen.toplevel->Present(*pixels, bufferScale)) screen.frameWaiting = false;
+  if (screen.toplevel->Present(*pixels, presented)) screen.frameWaiting = false;
 }
 
-// Where the dialog's pixels begin below a title bar drawn here.
-int ContentTop(const Screen& screen) {
-  return screen.toplevel->ServerDecorated() ? 0 : wayland::kTitleBarHeight * wayland::DrawingScale(RenderScale());
+wayland::SurfaceLayout LayoutOf(const Screen& screen) {
+  wayland::SurfaceLayout layout;
+  layout.pixelsPerLogical = screen.toplevel->PixelsPerLogical();
+  layout.frameWidth = screen.frame.pixels.width;
+  layout.barScale = wayland::DrawingScale(RenderScale());
+  layout.ownBar = !screen.toplevel->ServerDecorated();
+  layout.units = screen.frame.units;
+  return layout;
 }
 
-// Window pixels, and dialog units, of a point in the surface's logical pixels.
-double PixelsOf(const Screen& screen, double logical) { return logical * screen.toplevel->PixelsPerLogical(); }
-double UnitsX(const Screen& screen, double logical) { return PixelsOf(screen, logical) / screen.frame.units.x; }
-double UnitsY(const Screen& screen, double logical) {
-  return (PixelsOf(screen, logical) - ContentTop(screen)) / screen.frame.units.y;
+wayland::WindowPoint PointOf(const Screen& screen, double logicalX, double logicalY) {
+  return wayland::PointInWindow(LayoutOf(screen), logicalX, logicalY);
 }
 
-wayland::BarPart BarPartAt(const Screen& screen, const SeatEvent& event) {
-  if (screen.toplevel->ServerDecorated()) return wayland::BarPart::Content;
-  return wayland::BarPartAt(screen.frame.pixels.width, wayland::DrawingScale(RenderScale()), PixelsOf(screen, event.x),
-                            PixelsOf(screen, event.y));
-}
-
-// A press in the title bar drawn here: the close box, or a move.
-bool TakeBarPress(Screen& screen, const SeatEvent& event) {
-  switch (BarPartAt(screen, event)) {
-    case wayland::BarPart::CloseBox:
-      screen.closeBoxPressed = true;
+// A press in the title bar drawn here: the close box, or a move; false below it.
+bool TakeBarPress(Screen& screen, const wayland::WindowPoint& point, uint32_t serial) {
+  switch (wayland::BarPress(screen.bar, point.part)) {
+    case wayland::BarAction::Move:
+      screen.toplevel->Move(screen.connection->seat, serial);
       return true;
-    case wayland::BarPart::Bar:
-      screen.toplevel->Move(screen.connection->seat, event.serial);
+    case wayland::BarAction::Held:
+    case wayland::BarAction::Close:
       return true;
-    case wayland::BarPart::Content:
+    case wayland::BarAction::Content:
       return false;
   }
   return false;
@@ -237,26 +236,35 @@ bool TakeSeatEvent(Screen& screen, Window& window, const SeatEvent& event) {
     case SeatEventKind::Key:
       return HandleKey(window, {event.pressed, event.keysym, event.keycode, event.modifiers, event.text, event.timeMs});
     case SeatEventKind::ButtonDown: {
-      if (TakeBarPress(screen, event)) return false;
-      const double x = UnitsX(screen, event.x), y = UnitsY(screen, event.y);
-      const int count = CountClick(screen.clicks, event.timeMs, static_cast<int>(PixelsOf(screen, event.x)),
-                                   static_cast<int>(PixelsOf(screen, event.y)));
-      screen.held = PressArrow(window, x, y, MonotonicMs());
-      InputMouseDown(window, x, y, count);
+      const wayland::WindowPoint point = PointOf(screen, event.x, event.y);
+      if (TakeBarPress(screen, point, event.serial)) return false;
+      const int count =
+          CountClick(screen.clicks, event.timeMs, static_cast<int>(point.pixelX), static_cast<int>(point.pixelY));
+      screen.held = PressArrow(window, point.unitsX, point.unitsY, MonotonicMs());
+      InputMouseDown(window, point.unitsX, point.unitsY, count);
       return true;
     }
-    case SeatEventKind::ButtonUp:
-      if (std::exchange(screen.closeBoxPressed, false)) {
-        if (BarPartAt(screen, event) != wayland::BarPart::CloseBox) return false;
-        InputCloseRequest(window);
-        return true;
+    case SeatEventKind::ButtonUp: {
+      const wayland::WindowPoint point = PointOf(screen, event.x, event.y);
+      switch (wayland::BarRelease(screen.bar, point.part)) {
+        case wayland::BarAction::Close:
+          InputCloseRequest(window);
+          return true;
+        case wayland::BarAction::Held:
+        case wayland::BarAction::Move:
+          return false;
+        case wayland::BarAction::Content:
+          break;
       }
       screen.held = {};
-      InputMouseUp(window, UnitsX(screen, event.x), UnitsY(screen, event.y));
+      InputMouseUp(window, point.unitsX, point.unitsY);
       return true;
-    case SeatEventKind::Wheel:
-      InputWheel(window, UnitsX(screen, event.x), UnitsY(screen, event.y), event.notches);
+    }
+    case SeatEventKind::Wheel: {
+      const wayland::WindowPoint point = PointOf(screen, event.x, event.y);
+      InputWheel(window, point.unitsX, point.unitsY, event.notches);
       return true;
+    }
     case SeatEventKind::KeyboardLeft:
       screen.held = {};
       return false;
@@ -280,8 +288,8 @@ bool TakeSeatEvents(Screen& screen, Window& window) {
 
 bool HeldArrowStepped(Screen& screen, Window& window) {
   if (!screen.pointer) return false;
-  return RepeatHeldArrow(screen.held, window, UnitsX(screen, screen.pointer->X()), UnitsY(screen, screen.pointer->Y()),
-                         MonotonicMs());
+  const wayland::WindowPoint point = PointOf(screen, screen.pointer->X(), screen.pointer->Y());
+  return RepeatHeldArrow(screen.held, window, point.unitsX, point.unitsY, MonotonicMs());
 }
 
 int Sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
@@ -369,7 +377,7 @@ double WaylandDisplayScale() {
   Screen& screen = TheScreen();
   std::string reason;
   if (!Connected(screen, &reason)) return 1.0;
-  screen.followedScale = wayland::LargestOutputScale(*screen.connection);
+  screen.followedScale = std::min(wayland::LargestOutputScale(*screen.connection), kLastRenderScale);
   return screen.followedScale;
 }
 

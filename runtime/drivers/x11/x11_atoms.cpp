@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kNames[kAtomCount] = {
     "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WORKAREA",
-    "_NET_WM_STATE", "_NET_WM_STATE_MODAL",
+    "_NET_WM_STATE", "_NET_WM_STATE_MODAL", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
 };
 
 }  // namespace

@@ -18,6 +18,9 @@ enum AtomName {
   kAtomNetWorkarea,
   kAtomNetWmState,
   kAtomNetWmStateModal,
+  kAtomNetActiveWindow,
+  kAtomNetSupported,
+  kAtomNetSupportingWmCheck,
   kAtomCount
 };
 

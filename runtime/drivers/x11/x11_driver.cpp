@@ -18,6 +18,7 @@
 #include "runtime/drivers/screen/placement.h"
 #include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/x11/x11_display.h"
+#include "runtime/drivers/x11/x11_focus.h"
 #include "runtime/drivers/x11/x11_image.h"
 #include "runtime/drivers/x11/x11_keyboard.h"
 #include "runtime/drivers/x11/x11_parent.h"
@@ -46,6 +47,7 @@ struct Screen {
   ShownFrame frame;
   HeldArrow held;
   ClickCounter clicks;
+  FocusRequest focus;
   int mouseX = 0, mouseY = 0;
   std::string failure;  // set once the window cannot be served
 };
@@ -62,6 +64,7 @@ void Forget(Screen& screen) {
     screen.shown->screenOrigin.reset();
   }
   if (screen.display != nullptr) {
+    if (!X11Lost(*screen.display)) ForgetFocusRequest(screen.focus, *screen.display);
     ReleaseImage(*screen.display, screen.image);
     if (screen.id != 0 && !X11Lost(*screen.display)) {
       xcb_destroy_window(screen.display->connection, screen.id);
@@ -75,6 +78,7 @@ void Forget(Screen& screen) {
   screen.frame = {};
   screen.held = {};
   screen.clicks = {};
+  screen.focus = {};
 }
 
 struct X11Parent {
@@ -122,7 +126,8 @@ void Attach(void* self, Window& window) {
   const ScreenRect usable = parentRect ? UsableAreaAt(layout, parentRect->x + parentRect->width / 2,
                                                       parentRect->y + parentRect->height / 2)
                                        : UsableAreaFor(window, asked.x, asked.y, layout);
-  FitRenderScale(window, {usable.width, usable.height});
+  const ScreenRect& whole = layout.screen;
+  FitRenderScale(window, {usable.width, usable.height}, {whole.width, whole.height});
   const PixelSize size = RenderedSize(window);
   const DialogUnits units = DialogUnitsOf(window);
   screen.corner = parentRect ? PlaceOverParent(*parentRect, size.width, size.height, layout)
@@ -132,6 +137,7 @@ void Attach(void* self, Window& window) {
   if (parentRect) TieToParent(*screen.display, screen.id, parent.Value().id);
   screen.windowTitle = window.title.value_or(std::string());
   screen.windowSize = size;
+  screen.focus = AskAboutWindowManager(*screen.display);
   // The procedure prepares its controls after it activates the window; the
   // window appears with its first wait, when there is something to see.
   screen.shown = &window;
@@ -225,8 +231,12 @@ bool TakeEvent(Screen& screen, Window& window, const xcb_generic_event_t& event)
         Show(screen);
       }
       return false;
-    case XCB_CONFIGURE_NOTIFY:
     case XCB_MAP_NOTIFY:
+      if (reinterpret_cast<const xcb_map_notify_event_t&>(event).window == screen.id)
+        WindowViewable(screen.focus, *screen.display, screen.id);
+      UpdateOrigin(screen);
+      return false;
+    case XCB_CONFIGURE_NOTIFY:
     case XCB_REPARENT_NOTIFY:
       UpdateOrigin(screen);
       return false;
@@ -275,6 +285,8 @@ bool TakeEvents(Screen& screen, Window& window) {
     if (!event) break;
     input = TakeEvent(screen, window, *event);
   }
+  // The window manager's answers come in with the events.
+  if (screen.failure.empty()) AdvanceFocus(screen.focus, *screen.display, screen.id);
   return input;
 }
 

@@ -27,6 +27,14 @@ TEST(ScaleForDesktop, TakesTheFirstSettingThereIsAsAWholeScale) {
       {"a fractional Qt factor", kNone, 1.25, kNone, kNone, 1},
       {"GDK before everything", 1, 2, 192, 192, 1},
       {"GDK", 2, kNone, kNone, kNone, 2},
+      // Past the range, however far: the largest scale, for the fit to the screen to lower.
+      {"Xft.dpi 100000", kNone, kNone, 100000, kNone, 8},
+      {"Xft.dpi 1e308", kNone, kNone, 1e308, kNone, 8},
+      {"GDK_SCALE=1e300", 1e300, kNone, kNone, kNone, 8},
+      {"GDK_SCALE=1e18", 1e18, kNone, kNone, kNone, 8},
+      {"QT_SCALE_FACTOR=1e19", kNone, 1e19, kNone, kNone, 8},
+      {"just below the largest", 7.6, kNone, kNone, kNone, 8},
+      {"a tiny factor", 1e-300, kNone, kNone, kNone, 1},
   };
   for (const Case& c : cases) {
     const DesktopSettings settings{c.gdkScale, c.qtScaleFactor, c.xftDpi, c.screenDpi};

@@ -65,3 +65,53 @@ TEST(UsableAreaAt, TheOutputHoldingThePointWithinTheWorkArea) {
 
 }  // namespace
 }  // namespace cwrun
+
+namespace cwrun {
+namespace {
+
+// Whatever the server says of its desktop, the whole window lands on the
+// screen where the screen can hold it.
+TEST(PlaceOnDisplay, KeepsTheWholeWindowOnTheScreen) {
+  const ScreenRect wide{0, 0, 1920, 1080}, small{0, 0, 1024, 768};
+  struct Case {
+    const char* what;
+    DesktopLayout layout;
+    int definedX, definedY;  // pixels; kNotGiven: centred
+    int width, height;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"fits where defined", {{}, std::nullopt, small}, 137, 66, 226, 167, 137, 66},
+      {"a work area past the largest number", {{}, ScreenRect{2147483647, 0, 2147483647, 1000}, small}, 137, 66, 226,
+       167, 137, 66},
+      {"a work area that ends past the largest number", {{}, ScreenRect{1000, 0, 2147483647, 1000}, small}, 137, 66,
+       226, 167, 798, 66},
+      {"a work area from the smallest number", {{}, ScreenRect{-2147483647 - 1, 0, 2147483647, 700}, small}, 137, 66,
+       226, 167, 137, 66},
+      {"a work area larger than the screen", {{}, ScreenRect{-5, -5, 2147483647, 2147483647}, small}, 900, 700, 226,
+       167, 798, 601},
+      {"defined past the screen's end", {{}, std::nullopt, small}, 2000000000, 2000000000, 226, 167, 798, 601},
+      {"a work area too small: the window overlaps it, whole", {{}, ScreenRect{1800, 1000, 100, 60}, wide}, 206, 99,
+       226, 167, 1694, 913},
+      {"a monitor too small: the window stays on the screen", {{{1800, 960, 100, 100}}, std::nullopt, wide}, 206, 99,
+       226, 167, 1694, 913},
+      {"a monitor that leaves the screen is cut to it", {{{1800, 0, 400, 1080}}, std::nullopt, wide}, 1850, 99, 226,
+       167, 1694, 99},
+      {"too short only: moved up, not across", {{}, ScreenRect{0, 0, 1024, 100}, small}, 137, 66, 226, 167, 137, 0},
+      {"centred in the work area", {{}, ScreenRect{0, 0, 1024, 600}, small}, kNotGiven, kNotGiven, 224, 100, 400,
+       250},
+      {"larger than the screen: at its corner", {{}, ScreenRect{100, 100, 200, 200}, small}, 137, 66, 2000, 1000, 0,
+       0},
+  };
+  for (const Case& c : cases) {
+    Window window;
+    window.x = c.definedX;
+    window.y = c.definedY;
+    const ScreenPoint corner = PlaceOnDisplay(window, 1.0, 1.0, c.width, c.height, c.layout);
+    EXPECT_EQ(corner.x, c.x) << c.what;
+    EXPECT_EQ(corner.y, c.y) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace cwrun

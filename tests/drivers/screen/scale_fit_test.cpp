@@ -39,6 +39,7 @@ TEST(FitRenderScale, LowersTheScaleForALargeWindowAndGivesItBackToASmallOne) {
   const PixelSize usable{1280, 1024};
   const Window large = WindowOfUnits(400, 300), small = WindowOfUnits(40, 30);
   SetRenderScale(6);
+  SetScaleOrigin(ScaleOrigin::User);
   ::testing::internal::CaptureStderr();
   FitRenderScale(large, usable);
   const double lowered = RenderScale();
@@ -60,6 +61,57 @@ TEST(FitRenderScale, LowersTheScaleForALargeWindowAndGivesItBackToASmallOne) {
   FitRenderScale(small, {0, 0});
   EXPECT_EQ(RenderScale(), 6) << "no usable area known: nothing changes";
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a window that fits says nothing";
+  SetScaleOrigin(ScaleOrigin::Desktop);
+  SetRenderScale(before);
+}
+
+// A usable area that cannot hold the window even at scale 1 leaves the
+// scale to the screen, where the window is then kept whole.
+TEST(FitRenderScale, AnAreaTooSmallForAnyScaleLeavesTheScaleToTheScreen) {
+  const double before = RenderScale();
+  const Window window = WindowOfUnits(100, 60);  // larger than the area at scale 1
+  SetScaleOrigin(ScaleOrigin::User);
+  struct Case {
+    const char* what;
+    PixelSize usable, screen;
+    int requested, expected;
+  };
+  const Case cases[] = {
+      {"fits the screen", {100, 60}, {1920, 1080}, 2, 2},
+      {"the screen lowers it", {100, 60}, {320, 240}, 8, 1},
+      {"no screen known: as small as it goes", {100, 60}, {}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetRenderScale(c.requested);
+    ::testing::internal::CaptureStderr();
+    FitRenderScale(window, c.usable, c.screen);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RenderScale(), c.expected);
+    EXPECT_EQ(said.empty(), c.requested == c.expected) << said;
+    SetRenderScale(1);
+    FitRenderScale(window, {4000, 4000});  // forgets what was lowered
+  }
+  SetScaleOrigin(ScaleOrigin::Desktop);
+  SetRenderScale(before);
+}
+
+TEST(FitRenderScale, AScaleTheDesktopAskedForIsLoweredQuietly) {
+  const double before = RenderScale();
+  const Window large = WindowOfUnits(400, 300);
+  for (const ScaleOrigin origin : {ScaleOrigin::Desktop, ScaleOrigin::User}) {
+    SetScaleOrigin(origin);
+    SetRenderScale(8);
+    ::testing::internal::CaptureStderr();
+    FitRenderScale(large, {320, 200});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RenderScale(), 1);
+    if (origin == ScaleOrigin::Desktop)
+      EXPECT_EQ(said, "");
+    else
+      EXPECT_EQ(said, "veldrin: scale 8 does not fit the screen (320x200); using 1\n");
+  }
+  SetScaleOrigin(ScaleOrigin::Desktop);
   SetRenderScale(before);
 }
 

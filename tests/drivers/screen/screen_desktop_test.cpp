@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "runtime/render/render.h"
@@ -121,6 +122,101 @@ TEST_F(ScreenDesktop, AtScaleFourOkAndTodayAreOnTheScreen) {
   ASSERT_TRUE(at);
   EXPECT_EQ(at->x + at->width, kScreenWidth) << "moved left only as far as it must";
   EXPECT_EQ(at->y + at->height, kScreenHeight);
+}
+
+// The area that panels leave free, as a window manager sets it on the root
+// window: the window fits in it where it can, and is never off the screen.
+TEST_F(ScreenDesktop, TheWindowKeepsToTheWorkArea) {
+  constexpr int kWidth = 1024, kHeight = 768;
+  struct Case {
+    const char* workArea;  // x, y, width, height
+    const char* scale;
+    bool fitsTheArea;  // else only the screen
+  };
+  const Case cases[] = {
+      {"0, 0, 1024, 600", "3", true},
+      {"0, 100, 1024, 668", "1", true},
+      {"2147483647, 0, 2147483647, 1000", "1", false},
+      {"900, 700, 100, 60", "1", false},
+      {"900, 700, 100, 60", "2", false},
+  };
+  auto session = Session({kWidth, kHeight, 96});
+  ASSERT_TRUE(session);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.workArea) + " at scale " + c.scale);
+    ASSERT_TRUE(session->Tool(std::string("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '") + c.workArea + "'"));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(c.workArea, "%d, %d, %d, %d", &x, &y, &width, &height), 4);
+    for (const char* dialog : {"calendar", "calendar1"}) {
+      SCOPED_TRACE(dialog);
+      RunningCommand command(*session, {VELDRIN_COMMAND_PATH, dialog, "--scale", c.scale});
+      const unsigned long window = FocusedWindow(*session, "", command.Pid());
+      ASSERT_NE(window, 0u) << "the window never appeared";
+      const auto at = WindowGeometry(*session, window);
+      EXPECT_TRUE(session->Xdotool("key Escape"));
+      EXPECT_EQ(command.Finish(), 1);
+      ASSERT_TRUE(at);
+      if (!c.fitsTheArea) {
+        EXPECT_EQ(command.Errors(), "") << "a scale that fits the screen is kept";
+      }
+      EXPECT_GE(at->x, 0);
+      EXPECT_GE(at->y, 0);
+      EXPECT_LE(at->x + at->width, kWidth);
+      EXPECT_LE(at->y + at->height, kHeight);
+      if (!c.fitsTheArea) continue;
+      EXPECT_GE(at->x, x);
+      EXPECT_GE(at->y, y);
+      EXPECT_LE(at->x + at->width, x + width);
+      EXPECT_LE(at->y + at->height, y + height);
+    }
+  }
+}
+
+// A scale the desktop asks for that the screen cannot take is lowered to the
+// one that fits without a word, however far out of range it is; only a
+// --scale the user gave is worth the line.
+TEST_F(ScreenDesktop, ADesktopScaleTooLargeIsLoweredQuietly) {
+  struct Case {
+    const char* what;
+    int width, height;
+    const char* resources;  // for xrdb; "" for none
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      {"Xft.dpi 100000", 1024, 768, "Xft.dpi:\t100000\n", {}},
+      {"Xft.dpi 1e308", 1024, 768, "Xft.dpi:\t1e308\n", {}},
+      {"GDK_SCALE=1e300", 1024, 768, "", {"GDK_SCALE=1e300"}},
+      {"GDK_SCALE=1e18", 1024, 768, "", {"GDK_SCALE=1e18"}},
+      {"GDK_SCALE=3 on a 320 by 200 screen", 320, 200, "", {"GDK_SCALE=3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto session = Session({c.width, c.height, 96});
+    ASSERT_TRUE(session);
+    if (*c.resources != '\0') {
+      ASSERT_TRUE(session->LoadResources(c.resources)) << "xrdb (x11-xserver-utils) failed";
+    }
+    RunningCommand chosen(*session, {VELDRIN_COMMAND_PATH, "calendar"}, c.environment);
+    const unsigned long window = FocusedWindow(*session, "", chosen.Pid());
+    ASSERT_NE(window, 0u) << "the window never appeared";
+    const auto at = WindowGeometry(*session, window);
+    EXPECT_TRUE(session->Xdotool("key Escape"));
+    EXPECT_EQ(chosen.Finish(), 1);
+    EXPECT_EQ(chosen.Errors(), "");
+    // The user's largest scale comes down to the same window, and says so.
+    RunningCommand given(*session, {VELDRIN_COMMAND_PATH, "calendar", "--scale", "8"});
+    const unsigned long givenWindow = FocusedWindow(*session, "", given.Pid());
+    ASSERT_NE(givenWindow, 0u);
+    const auto expected = WindowGeometry(*session, givenWindow);
+    EXPECT_TRUE(session->Xdotool("key Escape"));
+    EXPECT_EQ(given.Finish(), 1);
+    EXPECT_EQ(given.Errors().rfind("veldrin: scale 8 does not fit the screen (", 0), 0u) << given.Errors();
+    ASSERT_TRUE(at && expected);
+    EXPECT_EQ(at->width, expected->width);
+    EXPECT_EQ(at->height, expected->height);
+    EXPECT_LE(at->x + at->width, c.width);
+    EXPECT_LE(at->y + at->height, c.height);
+  }
 }
 
 // The scale without --scale, compared with the window that --scale gives.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "runtime/render/render.h"
@@ -263,6 +264,92 @@ TEST_F(ScreenWindow, HoldingASpinArrowRepeatsIt) {
   ASSERT_NE(found, std::string::npos) << output;
   const int year = std::atoi(output.c_str() + found + 5);
   EXPECT_GE(year, 2029) << "one press and at least two repeats: " << output;
+}
+
+// A press shorter than the repeat delay steps once; a held press that slides
+// onto the other arrow steps no more, that arrow neither.
+TEST_F(ScreenWindow, AShortPressStepsOnceAndSlidingOffTheArrowStopsTheRepeat) {
+  struct Case {
+    const char* what;
+    int heldMs, slidMs;  // on the lower arrow, then on the upper one
+    int lowest, highest;  // the year chosen
+  };
+  const Case cases[] = {
+      {"a press of 250 ms", 250, 0, 2027, 2027},
+      // The press and about three repeats (at 400, 480 and 560 ms), then none.
+      {"held 600 ms, then slid onto the upper arrow", 600, 800, 2028, 2031},
+  };
+  const auto lower = PixelOf(kCalendarFont, 91 + 29 - 2, 13 + 13 * 3 / 4.0);
+  const auto upper = PixelOf(kCalendarFont, 91 + 29 - 2, 13 + 13 / 4.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto command = Start({"calendar", "--date", "2026-12-22"});
+    const unsigned long window = FocusedWindow(*session_, "Calendar", command->Pid());
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    const auto moveTo = [&](std::pair<int, int> at) {
+      return session_->Xdotool("mousemove --window " + id + " " + std::to_string(at.first) + " " +
+                               std::to_string(at.second));
+    };
+    ASSERT_TRUE(moveTo(lower));
+    ASSERT_TRUE(session_->Xdotool("mousedown 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.heldMs));
+    if (c.slidMs > 0) {
+      ASSERT_TRUE(moveTo(upper));
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.slidMs));
+    }
+    ASSERT_TRUE(session_->Xdotool("mouseup 1"));
+    ASSERT_TRUE(session_->Xdotool("key Return"));
+    EXPECT_EQ(command->Finish(), 0);
+    const std::string& output = command->Output();
+    const auto found = output.find("date=");
+    ASSERT_NE(found, std::string::npos) << output;
+    const int year = std::atoi(output.c_str() + found + 5);
+    EXPECT_GE(year, c.lowest) << output;
+    EXPECT_LE(year, c.highest) << output;
+  }
+}
+
+// The keypad's keys themselves, by their keycodes: with Num Lock on they are
+// digits, typed into the year; with it off, they move the selection.
+TEST_F(ScreenWindow, KeypadDigitsTypeTheYearWithNumLockOn) {
+  const auto keymap = session_->Tool("xmodmap -pke");
+  ASSERT_TRUE(keymap) << "xmodmap (x11-xserver-utils) failed";
+  const auto keycodeOf = [&](const std::string& digitKeysym) {
+    std::istringstream lines(*keymap);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string keycode, code, equals, keysym;
+      words >> keycode >> code >> equals;
+      while (words >> keysym)
+        if (keysym == digitKeysym) return code;
+    }
+    return std::string();
+  };
+  std::string keys;
+  for (const char* digit : {"KP_2", "KP_0", "KP_3", "KP_0"}) {
+    const std::string code = keycodeOf(digit);
+    ASSERT_FALSE(code.empty()) << digit << " is on no key";
+    keys += code + " ";
+  }
+  struct Case {
+    bool numLock;
+    const char* date;
+  };
+  // Off: down a week, nothing, a month on, nothing.
+  const Case cases[] = {{false, "date=2027-01-29\n"}, {true, "date=2030-12-22\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numLock ? "Num Lock on" : "Num Lock off");
+    auto command = Start({"calendar", "--date", "2026-12-22"});
+    ASSERT_NE(FocusedWindow(*session_, "Calendar", command->Pid()), 0u);
+    if (c.numLock) {
+      ASSERT_TRUE(session_->Xdotool("key Num_Lock"));
+    }
+    // The lock is the server's, for the tests after this one too: it goes off again.
+    ASSERT_TRUE(session_->Xdotool("key --delay 30 " + keys + (c.numLock ? "Num_Lock " : "") + "Return"));
+    EXPECT_EQ(command->Finish(), 0);
+    EXPECT_NE(command->Output().find(c.date), std::string::npos) << command->Output();
+  }
 }
 
 // Over the year spin the wheel steps the year, one year a notch.

@@ -95,6 +95,61 @@ bool PingAnswered(const std::string& display, unsigned long window, int timeoutM
   return false;
 }
 
+struct ActivatingManager::State {
+  Connection x;
+  xcb_window_t check = XCB_NONE;
+  xcb_atom_t active = XCB_ATOM_NONE;
+  bool running = false;
+  explicit State(const std::string& display) : x(display) {}
+};
+
+ActivatingManager::ActivatingManager(const std::string& display, bool honest) : state_(new State(display)) {
+  Connection& x = state_->x;
+  if (!x.Usable()) return;
+  state_->active = Atom(x, "_NET_ACTIVE_WINDOW");
+  const xcb_atom_t checkAtom = Atom(x, "_NET_SUPPORTING_WM_CHECK"), supported = Atom(x, "_NET_SUPPORTED");
+  state_->check = xcb_generate_id(x.c);
+  xcb_create_window(x.c, XCB_COPY_FROM_PARENT, state_->check, x.screen->root, -1, -1, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  if (honest)
+    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, state_->check, checkAtom, XCB_ATOM_WINDOW, 32, 1, &state_->check);
+  xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.screen->root, checkAtom, XCB_ATOM_WINDOW, 32, 1, &state_->check);
+  const xcb_atom_t offered[] = {checkAtom, state_->active};
+  xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.screen->root, supported, XCB_ATOM_ATOM, 32, 2, offered);
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x.c, x.screen->root, XCB_CW_EVENT_MASK, &mask);
+  // A round trip: the desktop says so before any client looks.
+  state_->running = Own(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr)) != nullptr;
+}
+
+ActivatingManager::~ActivatingManager() {
+  Connection& x = state_->x;
+  if (x.Usable()) {
+    xcb_delete_property(x.c, x.screen->root, Atom(x, "_NET_SUPPORTING_WM_CHECK"));
+    xcb_delete_property(x.c, x.screen->root, Atom(x, "_NET_SUPPORTED"));
+    xcb_destroy_window(x.c, state_->check);
+    Own(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+  }
+  delete state_;
+}
+
+bool ActivatingManager::Running() const { return state_->running; }
+
+unsigned long ActivatingManager::NextActivation(int timeoutMs) {
+  Connection& x = state_->x;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (auto event = Own(xcb_poll_for_event(x.c))) {
+      if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
+      const auto& message = *reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+      if (message.type == state_->active) return message.window;
+    }
+    pollfd ready{xcb_get_file_descriptor(x.c), POLLIN, 0};
+    poll(&ready, 1, 20);
+  }
+  return 0;
+}
+
 }  // namespace screen_test
 
 namespace screen_test {

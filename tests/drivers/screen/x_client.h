@@ -21,6 +21,25 @@ bool SendCloseRequest(const std::string& display, unsigned long window);
 // window; true when the window answered with the same timestamp.
 bool PingAnswered(const std::string& display, unsigned long window, int timeoutMs);
 
+// Says on the root window that a window manager runs which activates windows
+// through _NET_ACTIVE_WINDOW, and hears the requests for it. `honest` false:
+// the window it names is gone, as when a manager died.
+class ActivatingManager {
+ public:
+  ActivatingManager(const std::string& display, bool honest);
+  ~ActivatingManager();
+  ActivatingManager(const ActivatingManager&) = delete;
+  ActivatingManager& operator=(const ActivatingManager&) = delete;
+
+  bool Running() const;
+  // The window a request asked to activate within `timeoutMs`; 0 when none came.
+  unsigned long NextActivation(int timeoutMs);
+
+ private:
+  struct State;
+  State* state_;
+};
+
 }  // namespace screen_test
 
 namespace screen_test {

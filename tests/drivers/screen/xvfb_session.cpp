@@ -39,6 +39,8 @@ std::vector<std::string> EnvironmentWith(const std::string& display, const std::
     const std::string text = *entry;
     bool kept = true;
     for (const char* prefix : kLeftOut) kept = kept && text.rfind(prefix, 0) != 0;
+    // A name given anew replaces the test's own: the first entry would win.
+    for (const std::string& entry : added) kept = kept && text.rfind(entry.substr(0, entry.find('=') + 1), 0) != 0;
     if (kept) environment.push_back(text);
   }
   environment.push_back("DISPLAY=" + display);

@@ -63,6 +63,67 @@ TEST(SurfaceScale, AFrameOfWholeLogicalPixelsGoesWithABufferScale) {
   }
 }
 
+// Where a viewport can size the window, a fractional scale is drawn at
+// itself: each pixel drawn is a pixel on the output, none stretched.
+TEST(SurfaceScale, AFractionalScaleIsDrawnAtItselfWhereAViewportSizesTheWindow) {
+  struct Case {
+    double surface;
+    bool viewporter;
+    double drawing;
+  };
+  const Case cases[] = {{1.25, true, 1.25}, {1.25, false, 1}, {1.5, true, 1.5}, {1.75, false, 2},
+                        {2.0, true, 2},     {0.5, true, 1},   {12.5, true, kLastRenderScale}};
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(DrawingScaleFor(c.surface, c.viewporter), c.drawing) << c.surface << " " << c.viewporter;
+}
+
+TEST(SurfaceScale, AFrameIsShownPixelForPixelUnlessDrawnCoarser) {
+  struct Case {
+    double render, surface;
+    bool viewporter;
+    double presented;
+  };
+  const Case cases[] = {
+      {1.25, 1.25, true, 1.25},  // drawn for the output
+      {2, 1.25, true, 1.25},     // drawn finer: a larger window, pixel for pixel
+      {1, 1.25, true, 1},        // drawn coarser: the compositor enlarges it
+      {2, 1.25, false, 1},       // no viewport: whole scales only
+      {2, 2, false, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(PresentedScale(c.render, c.surface, c.viewporter), c.presented)
+        << c.render << " on " << c.surface;
+}
+
+// The window is the fewest whole logical pixels that hold the frame; the
+// buffer is their size at the scale, rounded, as the compositor expects.
+TEST(SurfaceScale, AFractionalScaleGoesWithAViewportOfWholeLogicalPixels) {
+  struct Case {
+    int width, height;
+    double scale;
+    SurfaceGeometry geometry;
+  };
+  const Case cases[] = {
+      {283, 209, 1.25, {284, 210, 1, true, 227, 168}},
+      {280, 200, 1.25, {280, 200, 1, true, 224, 160}},
+      {282, 207, 1.25, {283, 208, 1, true, 226, 166}},
+      {301, 201, 1.5, {302, 201, 1, true, 201, 134}},
+      {1, 1, 1.75, {2, 2, 1, true, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.scale));
+    const SurfaceGeometry got = GeometryFor(c.width, c.height, c.scale, true);
+    EXPECT_EQ(got.bufferWidth, c.geometry.bufferWidth);
+    EXPECT_EQ(got.bufferHeight, c.geometry.bufferHeight);
+    EXPECT_EQ(got.bufferScale, 1);
+    EXPECT_TRUE(got.viewport);
+    EXPECT_EQ(got.width, c.geometry.width);
+    EXPECT_EQ(got.height, c.geometry.height);
+    EXPECT_GE(got.bufferWidth, c.width) << "the whole frame is in the buffer";
+    EXPECT_GE(got.bufferHeight, c.height);
+  }
+}
+
 // The padding repeats the frame's edge, so the window shows no seam.
 TEST(ShmBuffers, APaddedBufferRepeatsTheLastColumnAndRow) {
   PixelBuffer frame{2, 2, {1, 2, 3, 4}};

@@ -40,6 +40,10 @@ TEST_F(WindowSystemChoice, WithoutACompositorTheErrorNamesWhatWasTried) {
       {{}, {"WAYLAND_DISPLAY=wayland-47", "XDG_RUNTIME_DIR="},
        "veldrin: no Wayland compositor at wayland-47 (XDG_RUNTIME_DIR is unset) and no X display (DISPLAY is unset) "
        "(WAYLAND_DISPLAY=wayland-47)" + useEvents},
+      // libwayland would say so itself, on a line of its own.
+      {{}, {"WAYLAND_DISPLAY=wayland-47", "XDG_RUNTIME_DIR=relative/run"},
+       "veldrin: no Wayland compositor at wayland-47 (XDG_RUNTIME_DIR is not an absolute path) and no X display "
+       "(DISPLAY is unset) (WAYLAND_DISPLAY=wayland-47)" + useEvents},
       // Forced to X11 while only a compositor is there.
       {{"--window-system", "x11"}, {}, "veldrin: --window-system x11, but no X display (DISPLAY is unset)" + useEvents},
       {{}, {"VELDRIN_WINDOW_SYSTEM=x11"},

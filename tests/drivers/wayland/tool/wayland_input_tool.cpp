@@ -1,7 +1,8 @@
 // Real input through a Wayland compositor, for the tests: a virtual keyboard
 // and a virtual pointer on the compositor's seat, kept alive while the test
 // feeds commands on standard input, one a line:
-//   keys NAME...       presses and releases each key (keysym names; Shift+NAME holds Shift)
+//   keys NAME...       presses and releases each key (keysym names; Shift+NAME and
+//                      Ctrl+NAME hold Shift or Ctrl, Ctrl+Shift+NAME both)
 //   hold NAME MS       holds a key down for MS milliseconds
 //   move X Y           puts the pointer at X, Y of the layout (logical pixels)
 //   click N            N clicks of the left button, 60 ms apart
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
@@ -89,24 +91,37 @@ void SendKey(Devices& d, uint32_t code, bool pressed) {
                                     xkb_state_serialize_layout(d.state, XKB_STATE_LAYOUT_EFFECTIVE));
 }
 
+// The modifiers a key name may begin with, held around its key.
+struct Modifier {
+  const char* prefix;
+  xkb_keysym_t keysym;
+};
+constexpr Modifier kModifiers[] = {{"Shift+", XKB_KEY_Shift_L}, {"Ctrl+", XKB_KEY_Control_L}};
+
 std::string Keys(Devices& d, std::istringstream& names) {
   std::string name;
   while (names >> name) {
-    bool shift = false;
-    if (name.rfind("Shift+", 0) == 0) {
-      shift = true;
-      name = name.substr(6);
+    std::vector<uint32_t> held;
+    for (bool found = true; found;) {
+      found = false;
+      for (const Modifier& modifier : kModifiers) {
+        if (name.rfind(modifier.prefix, 0) != 0) continue;
+        uint32_t modifierCode = 0;
+        if (!EvdevCodeOf(d.keymap, modifier.keysym, modifierCode)) return std::string("no key for ") + modifier.prefix;
+        held.push_back(modifierCode);
+        name = name.substr(std::strlen(modifier.prefix));
+        found = true;
+      }
     }
     const xkb_keysym_t keysym = xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS);
-    uint32_t code = 0, shiftCode = 0;
+    uint32_t code = 0;
     if (keysym == XKB_KEY_NoSymbol || !EvdevCodeOf(d.keymap, keysym, code)) return "no key " + name;
-    if (shift && !EvdevCodeOf(d.keymap, XKB_KEY_Shift_L, shiftCode)) return "no Shift key";
-    if (shift) SendKey(d, shiftCode, true);
+    for (const uint32_t modifierCode : held) SendKey(d, modifierCode, true);
     SendKey(d, code, true);
     wl_display_flush(d.display);
     Pause(20);
     SendKey(d, code, false);
-    if (shift) SendKey(d, shiftCode, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) SendKey(d, *it, false);
     wl_display_flush(d.display);
     Pause(30);
   }
