@@ -65,7 +65,7 @@ TEST(ParentWindowForm, TakesTheFormsThatDesktopPortalsAndToolsWrite) {
 
 TEST(ParentPlacement, CentresOverTheParentInsideTheUsableArea) {
   cwrun::DesktopLayout layout;
-  layout.screen = {0, 0, 1280, 1024};
+  layout.screen = {0, 0, 2080, 1024};
   layout.outputs = {{0, 0, 1280, 1024}, {1280, 0, 800, 600}};
   layout.workArea = cwrun::ScreenRect{0, 30, 2080, 994};
   struct Case {
