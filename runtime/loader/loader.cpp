@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include "runtime/base/hex.h"
 #include "runtime/base/message_text.h"
 #include "runtime/loader/library_file.h"
 #include "runtime/loader/setup.h"
@@ -140,8 +141,8 @@ void ApplyFixups(const Module& module) {
 // The entry gives only 0 for a failure; the services it called know why.
 std::string WhyEntryFailed(const Module& module, uint16_t heapSize, const SetupCounts& before) {
   if (LocalInitRefused(module.dataSelector))
-    return "no local heap of " + std::to_string(heapSize) + " bytes in the data segment of " +
-           std::to_string(module.header->dataSegmentSize) + " bytes";
+    return "no local heap of " + Hex(heapSize) + " bytes in the data segment of " +
+           Hex(module.header->dataSegmentSize) + " bytes";
   if (SetupCallCounts().attach > before.attach && !LastAttachRefusal().empty())
     return "the runtime refused to attach: " + LastAttachRefusal();
   return "the entry returned 0";
