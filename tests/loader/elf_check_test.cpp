@@ -70,19 +70,28 @@ TEST_F(ElfFile, ALibraryEndingWhereItsLastSegmentEndsIsWhole) {
   EXPECT_TRUE(whole) << whole.Reason();
 }
 
+using MakeBytes = std::function<std::string()>;
+
 struct Damaged {
   const char* name;
-  std::function<std::string()> bytes;
+  MakeBytes bytes;
   std::string reason;
 };
 
-std::string Changed(const std::function<void(ElfImage&)>& change) {
-  ElfImage image(Library());
-  change(image);
-  return image.Bytes();
+MakeBytes ElfHeader(std::function<void(Elf64_Ehdr&)> change) {
+  return [=] { return ElfImage(Library()).ChangeElfHeader(change).Bytes(); };
+}
+// The first program header of `type` (the nth).
+MakeBytes Program(uint32_t type, std::function<void(Elf64_Phdr&)> change, int nth = 0) {
+  return [=] { return ElfImage(Library()).ChangeProgramHeader(type, change, nth).Bytes(); };
+}
+// The first dynamic entry with `tag` given `value`.
+MakeBytes Entry(int64_t tag, uint64_t value) {
+  return [=] { return ElfImage(Library()).ChangeDynamic(tag, [=](Elf64_Dyn& d) { d.d_un.d_val = value; }).Bytes(); };
 }
 
 constexpr uint64_t kFarAddress = 0x7FF000000000;
+constexpr uint64_t kAll = ~uint64_t{0};
 
 // Where the built library has its dynamic section and its read-only range.
 const Elf64_Phdr kDynamic = ElfImage::Library().ProgramHeader(PT_DYNAMIC);
@@ -91,87 +100,53 @@ const Elf64_Phdr kReadOnly = ElfImage::Library().ProgramHeader(PT_GNU_RELRO);
 const Damaged kDamaged[] = {
     {"empty file", [] { return std::string(); }, "too short for an ELF header (0x0 bytes)"},
     {"text", [] { return std::string(100, 'x'); }, "it is not an ELF file"},
-    {"program headers past the end",
-     [] { return Changed([](ElfImage& e) { e.ChangeElfHeader([](Elf64_Ehdr& h) { h.e_phoff = ~uint64_t{0} - 8; }); }); },
+    {"program headers past the end", ElfHeader([](Elf64_Ehdr& h) { h.e_phoff = kAll - 8; }),
      "bytes at offset 0xFFFFFFFFFFFFFFF7) reach past the end of the file"},
-    {"too many program headers",
-     [] { return Changed([](ElfImage& e) { e.ChangeElfHeader([](Elf64_Ehdr& h) { h.e_phnum = 0xFFFF; }); }); },
+    {"too many program headers", ElfHeader([](Elf64_Ehdr& h) { h.e_phnum = 0xFFFF; }),
      "program headers (0x37FFC8 bytes at offset 0x40) reach past the end of the file"},
-    {"no program headers",
-     [] { return Changed([](ElfImage& e) { e.ChangeElfHeader([](Elf64_Ehdr& h) { h.e_phnum = 0; }); }); },
-     "it has no program headers"},
-    {"odd program header size",
-     [] { return Changed([](ElfImage& e) { e.ChangeElfHeader([](Elf64_Ehdr& h) { h.e_phentsize = 32; }); }); },
-     "no program headers"},
-    {"program", [] { return Changed([](ElfImage& e) { e.ChangeElfHeader([](Elf64_Ehdr& h) { h.e_type = ET_EXEC; }); }); },
-     "it is not a shared object"},
-    {"other machine",
-     [] { return Changed([](ElfImage& e) { e.ChangeElfHeader([](Elf64_Ehdr& h) { h.e_machine = EM_ARM; }); }); },
-     "built for another machine"},
-    {"segment offset that overflows",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_LOAD, [](Elf64_Phdr& p) { p.p_offset = ~uint64_t{0} - 4; }); }); },
+    {"no program headers", ElfHeader([](Elf64_Ehdr& h) { h.e_phnum = 0; }), "it has no program headers"},
+    {"odd program header size", ElfHeader([](Elf64_Ehdr& h) { h.e_phentsize = 32; }), "no program headers"},
+    {"program", ElfHeader([](Elf64_Ehdr& h) { h.e_type = ET_EXEC; }), "it is not a shared object"},
+    {"other machine", ElfHeader([](Elf64_Ehdr& h) { h.e_machine = EM_ARM; }), "built for another machine"},
+    {"segment offset that overflows", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_offset = kAll - 4; }),
      "bytes at offset 0xFFFFFFFFFFFFFFFB) reaches past the end of the file"},
-    {"segment size that overflows",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_LOAD, [](Elf64_Phdr& p) { p.p_filesz = ~uint64_t{0}; }); }); },
+    {"segment size that overflows", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_filesz = kAll; }),
      "a loadable segment (0xFFFFFFFFFFFFFFFF bytes at offset 0x0) reaches past the end of the file"},
-    {"segment with more file bytes than memory",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_LOAD, [](Elf64_Phdr& p) { p.p_memsz = 1; }); }); },
+    {"segment with more file bytes than memory", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_memsz = 1; }),
      "more bytes in the file"},
-    {"segment at the end of the address space",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_LOAD, [](Elf64_Phdr& p) { p.p_vaddr = ~uint64_t{0} - 0xFFF; }, 3); }); },
+    {"segment at the end of the address space", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_vaddr = kAll - 0xFFF; }, 3),
      "lies past the address"},
-    {"segments out of order",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_LOAD, [](Elf64_Phdr& p) { p.p_vaddr = 0x1000; }, 1); }); },
+    {"segments out of order", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_vaddr = 0x1000; }, 1),
      "overlap or are out of order"},
-    {"dynamic section far away",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_vaddr = kFarAddress; }); }); },
-     "its dynamic section (" + cwrun::Hex(kDynamic.p_memsz) + " bytes at address 0x7FF000000000) lies outside its loaded segments"},
-    {"dynamic section past the end of the file",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_offset = 0xFFFFFFFFFFFFF000; }); }); },
-     "its dynamic section (" + cwrun::Hex(kDynamic.p_filesz) + " bytes at offset 0xFFFFFFFFFFFFF000) reaches past the end of the file"},
-    {"no dynamic section",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_type = PT_NULL; }); }); },
-     "it has no dynamic section"},
-    {"dynamic section of 0xFF bytes", [] { return Changed([](ElfImage& e) { e.FillDynamic('\xFF'); }); },
+    {"dynamic section far away", Program(PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_vaddr = kFarAddress; }),
+     "its dynamic section (" + cwrun::Hex(kDynamic.p_memsz) +
+         " bytes at address 0x7FF000000000) lies outside its loaded segments"},
+    {"dynamic section past the end of the file", Program(PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_offset = kAll - 0xFFF; }),
+     "its dynamic section (" + cwrun::Hex(kDynamic.p_filesz) +
+         " bytes at offset 0xFFFFFFFFFFFFF000) reaches past the end of the file"},
+    {"no dynamic section", Program(PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_type = PT_NULL; }), "it has no dynamic section"},
+    {"dynamic section of 0xFF bytes", [] { return ElfImage(Library()).FillDynamic('\xFF').Bytes(); },
      "its dynamic section (" + cwrun::Hex(kDynamic.p_filesz) + " bytes at address " + cwrun::Hex(kDynamic.p_vaddr) +
          ") has no end entry"},
-    {"needed library's name far past its strings",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_NEEDED, [](Elf64_Dyn& d) { d.d_un.d_val = 0xFFFFFFFF; }); }); },
+    {"needed library's name far past its strings", Entry(DT_NEEDED, 0xFFFFFFFF),
      "its DT_NEEDED string offset 0xFFFFFFFF lies past its string table"},
-    {"library name past its strings",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_SONAME, [](Elf64_Dyn& d) { d.d_un.d_val = 0x100000; }); }); },
+    {"library name past its strings", Entry(DT_SONAME, 0x100000),
      "its DT_SONAME string offset 0x100000 lies past its string table"},
-    {"search path past its strings",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_RUNPATH, [](Elf64_Dyn& d) { d.d_un.d_val = 0x100000; }); }); },
-     "its DT_RUNPATH string offset 0x100000"},
-    {"string table far away",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_STRTAB, [](Elf64_Dyn& d) { d.d_un.d_ptr = kFarAddress; }); }); },
+    {"search path past its strings", Entry(DT_RUNPATH, 0x100000), "its DT_RUNPATH string offset 0x100000"},
+    {"string table far away", Entry(DT_STRTAB, kFarAddress),
      "at address 0x7FF000000000) lies outside its loaded segments"},
-    {"string table longer than its segment",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_STRSZ, [](Elf64_Dyn& d) { d.d_un.d_val = ~uint64_t{0}; }); }); },
+    {"string table longer than its segment", Entry(DT_STRSZ, kAll),
      "its string table (0xFFFFFFFFFFFFFFFF bytes at address"},
-    {"read-only range of 2^40 bytes",
-     [] { return Changed([](ElfImage& e) { e.ChangeProgramHeader(PT_GNU_RELRO, [](Elf64_Phdr& p) { p.p_memsz = uint64_t{1} << 40; }); }); },
+    {"read-only range of 2^40 bytes", Program(PT_GNU_RELRO, [](Elf64_Phdr& p) { p.p_memsz = uint64_t{1} << 40; }),
      "its read-only-after-relocation range (0x10000000000 bytes at address " + cwrun::Hex(kReadOnly.p_vaddr) +
          ") lies outside its loaded segments"},
-    {"symbol table far away",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_SYMTAB, [](Elf64_Dyn& d) { d.d_un.d_ptr = kFarAddress; }); }); },
-     "its symbol table"},
-    {"hash table far away",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_GNU_HASH, [](Elf64_Dyn& d) { d.d_un.d_ptr = kFarAddress; }); }); },
+    {"symbol table far away", Entry(DT_SYMTAB, kFarAddress), "its symbol table"},
+    {"hash table far away", Entry(DT_GNU_HASH, kFarAddress),
      "its GNU hash table (0x10 bytes at address 0x7FF000000000) lies outside its loaded segments"},
-    {"relocations far away",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_RELA, [](Elf64_Dyn& d) { d.d_un.d_ptr = kFarAddress; }); }); },
-     "its relocations ("},
-    {"relocations longer than the file",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_RELASZ, [](Elf64_Dyn& d) { d.d_un.d_val = 0x7FFFFFFFFFFFFFF8; }); }); },
-     "its relocations ("},
-    {"needed versions far away",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_VERNEED, [](Elf64_Dyn& d) { d.d_un.d_ptr = kFarAddress; }); }); },
-     "its needed versions"},
-    {"start function outside the code",
-     [] { return Changed([](ElfImage& e) { e.ChangeDynamic(DT_INIT, [](Elf64_Dyn& d) { d.d_un.d_ptr = 0x10; }); }); },
-     "its DT_INIT function at address 0x10 lies outside its code"},
+    {"relocations far away", Entry(DT_RELA, kFarAddress), "its relocations ("},
+    {"relocations longer than the file", Entry(DT_RELASZ, 0x7FFFFFFFFFFFFFF8), "its relocations ("},
+    {"needed versions far away", Entry(DT_VERNEED, kFarAddress), "its needed versions"},
+    {"start function outside the code", Entry(DT_INIT, 0x10), "its DT_INIT function at address 0x10 lies outside its code"},
 };
 
 TEST_F(ElfFile, RefusesHeadersAndEntriesThatPointAnywhere) {
