@@ -154,6 +154,16 @@ const std::vector<BadInput>& Cases() {
          return Run({"calendar", "--events", "key Enter"}, {{"VELDRIN_LIBRARY", cut}});
        },
        2, "a\\x0Aveldrin: forged.so': a loadable segment"},
+      {"LibraryNeedingALibraryThatIsNowhere",
+       [](const TemporaryDirectory& directory) {
+         std::string library = Library();
+         library.replace(library.find(std::string("libgcc_s.so.1") + '\0'), 13, "libgcc_x.so.1");
+         return Run({"calendar", "--events", "key Enter"}, {{"VELDRIN_LIBRARY", directory.File("n.so", library)}});
+       },
+       2, "n.so': libgcc_x.so.1: cannot open shared object file: No such file or directory",
+       [](const TemporaryDirectory&, const CommandRun& run) {
+         EXPECT_EQ(run.err.find("/proc/"), std::string::npos) << run.err;
+       }},
       {"ProgramAsTheLibrary",
        [](const TemporaryDirectory&) {
          return Run({"calendar", "--events", "key Enter"}, {{"VELDRIN_LIBRARY", "/bin/ls"}});
