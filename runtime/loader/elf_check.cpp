@@ -35,6 +35,9 @@ constexpr unsigned char kThisData =
 
 // No library reaches this far; beyond it the loader's own sums could wrap.
 constexpr uint64_t kAddressLimit = uint64_t{1} << 47;
+// The largest table the check reads into memory; the largest libraries have
+// tables of a few MiB.
+constexpr uint64_t kLargestTable = uint64_t{256} << 20;
 
 // [offset, offset + size) inside [0, total), without overflow.
 bool Inside(uint64_t offset, uint64_t size, uint64_t total) { return offset <= total && size <= total - offset; }
@@ -126,7 +129,14 @@ class Checker {
     if (load == nullptr)
       return Failure("its " + what + " (" + (fits ? Bytes(count * sizeof(T)) : Hex(count) + " entries") +
                      " at address " + Hex(address) + ") lies outside its loaded segments");
-    if (!ReadTable(FileOffset(*load, address), count, into)) return Failure("its " + what + " cannot be read");
+    return ReadTableAt(FileOffset(*load, address), count, into, what);
+  }
+  template <class T>
+  Status ReadTableAt(uint64_t offset, uint64_t count, std::vector<T>& into, const std::string& what) const {
+    if (count > kLargestTable / sizeof(T))
+      return Failure("its " + what + " (" + Hex(count) + " entries) is larger than the check reads (" +
+                     Bytes(kLargestTable) + ")");
+    if (!ReadTable(offset, count, into)) return Failure("its " + what + " cannot be read");
     return Success();
   }
 
@@ -262,10 +272,11 @@ class Checker {
     const uint64_t address = *dynamic_.strtab;
     const Elf64_Phdr* load = FileBacked(address, dynamic_.strsz.value_or(1));
     if (load == nullptr || (dynamic_.strsz && *dynamic_.strsz == 0))
-      return Failure("its string table (" + (dynamic_.strsz ? AtAddress(address, *dynamic_.strsz) : "at address " + Hex(address)) +
+      return Failure("its string table (" +
+                     (dynamic_.strsz ? AtAddress(address, *dynamic_.strsz) : "at address " + Hex(address)) +
                      ") lies outside its loaded segments");
-    if (!ReadTable(FileOffset(*load, address), dynamic_.strsz.value_or(load->p_vaddr + load->p_filesz - address), strings_))
-      return Failure("its string table cannot be read");
+    const uint64_t size = dynamic_.strsz.value_or(load->p_vaddr + load->p_filesz - address);
+    if (Status read = ReadTableAt(FileOffset(*load, address), size, strings_, "string table"); !read) return read;
     for (const Dynamic::Name& name : dynamic_.names)
       if (Status checked = CheckString(name.tag, name.offset); !checked) return checked;
     return Success();
