@@ -96,6 +96,7 @@ constexpr uint64_t kAll = ~uint64_t{0};
 // Where the built library has its dynamic section and its read-only range.
 const Elf64_Phdr kDynamic = ElfImage::Library().ProgramHeader(PT_DYNAMIC);
 const Elf64_Phdr kReadOnly = ElfImage::Library().ProgramHeader(PT_GNU_RELRO);
+const int kLastLoad = ElfImage::Library().Count(PT_LOAD) - 1;
 
 const Damaged kDamaged[] = {
     {"empty file", [] { return std::string(); }, "too short for an ELF header (0x0 bytes)"},
@@ -114,7 +115,7 @@ const Damaged kDamaged[] = {
      "a loadable segment (0xFFFFFFFFFFFFFFFF bytes at offset 0x0) reaches past the end of the file"},
     {"segment with more file bytes than memory", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_memsz = 1; }),
      "more bytes in the file"},
-    {"segment at the end of the address space", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_vaddr = kAll - 0xFFF; }, 3),
+    {"segment at the end of the address space", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_vaddr = kAll - 0xFFF; }, kLastLoad),
      "lies past the address"},
     {"segments out of order", Program(PT_LOAD, [](Elf64_Phdr& p) { p.p_vaddr = 0x1000; }, 1),
      "overlap or are out of order"},
@@ -155,6 +156,26 @@ TEST_F(ElfFile, RefusesHeadersAndEntriesThatPointAnywhere) {
     ASSERT_FALSE(checked) << c.name;
     EXPECT_NE(checked.Reason().find(c.reason), std::string::npos) << c.name << ": " << checked.Reason();
   }
+}
+
+// A string table of 300 MiB in a file that long (sparse): refused before it is read.
+TEST_F(ElfFile, ReadsNoTableLargerThanItsLimit) {
+  constexpr uint64_t kLength = uint64_t{300} << 20;
+  ElfImage image(Library());
+  const int lastLoad = image.Count(PT_LOAD) - 1;
+  const Elf64_Phdr last = image.ProgramHeader(PT_LOAD, lastLoad);
+  image.ChangeProgramHeader(PT_LOAD, [&](Elf64_Phdr& p) { p.p_filesz = p.p_memsz = kLength; }, lastLoad);
+  image.ChangeDynamic(DT_STRTAB, [&](Elf64_Dyn& d) { d.d_un.d_ptr = last.p_vaddr; });
+  image.ChangeDynamic(DT_STRSZ, [&](Elf64_Dyn& d) { d.d_un.d_val = kLength; });
+  {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << image.Bytes();
+  }
+  std::filesystem::resize_file(path_, last.p_offset + kLength);
+  const cwrun::Status checked = cwrun::CheckSharedObject(path_);
+  ASSERT_FALSE(checked);
+  EXPECT_NE(checked.Reason().find("its string table (0x12C00000 entries) is larger than the check reads (0x10000000 bytes)"),
+            std::string::npos)
+      << checked.Reason();
 }
 
 TEST(SharedObject, RefusesWhatIsNoFile) {

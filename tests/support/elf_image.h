@@ -51,6 +51,14 @@ class ElfImage {
 
   Elf64_Phdr ProgramHeader(uint32_t type, int nth = 0) const { return Read<Elf64_Phdr>(ProgramHeaderAt(type, nth)); }
 
+  int Count(uint32_t type) const {
+    int count = 0;
+    const Elf64_Ehdr header = Read<Elf64_Ehdr>(0);
+    for (size_t i = 0; i < header.e_phnum; ++i)
+      count += Read<Elf64_Phdr>(header.e_phoff + i * sizeof(Elf64_Phdr)).p_type == type;
+    return count;
+  }
+
   // Where the file bytes of the last loadable segment end.
   uint64_t LoadedEnd() const {
     uint64_t end = 0;
@@ -75,8 +83,8 @@ class ElfImage {
   template <class T>
   T Read(size_t at) const {
     if (at > bytes_.size() || sizeof(T) > bytes_.size() - at) throw std::runtime_error("read past the image");
-    T value;
-    std::memcpy(&value, bytes_.data() + at, sizeof value);
+    T value{};
+    bytes_.copy(reinterpret_cast<char*>(&value), sizeof value, at);
     return value;
   }
 
