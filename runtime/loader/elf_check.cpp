@@ -15,16 +15,23 @@
 namespace cwrun {
 namespace {
 
+// A copy relocation copies as many bytes as the symbol says; linkers make
+// them for programs only.
 #if defined(__x86_64__)
 constexpr uint16_t kThisMachine = EM_X86_64;
+constexpr uint32_t kCopyRelocation = R_X86_64_COPY;
 #elif defined(__aarch64__)
 constexpr uint16_t kThisMachine = EM_AARCH64;
+constexpr uint32_t kCopyRelocation = R_AARCH64_COPY;
 #elif defined(__riscv)
 constexpr uint16_t kThisMachine = EM_RISCV;
+constexpr uint32_t kCopyRelocation = R_RISCV_COPY;
 #elif defined(__powerpc64__)
 constexpr uint16_t kThisMachine = EM_PPC64;
+constexpr uint32_t kCopyRelocation = R_PPC64_COPY;
 #elif defined(__s390x__)
 constexpr uint16_t kThisMachine = EM_S390;
+constexpr uint32_t kCopyRelocation = R_390_COPY;
 #else
 #error "no ELF machine number for this processor"
 #endif
@@ -363,6 +370,9 @@ class Checker {
     if (Status read = ReadAt(address, size / sizeof(Relocation), table, what); !read) return read;
     for (const Relocation& relocation : table) {
       if (ELF64_R_TYPE(relocation.r_info) == 0) continue;  // none: the loader skips it
+      if (ELF64_R_TYPE(relocation.r_info) == kCopyRelocation)
+        return Failure("one of its " + std::string(what) + " is a copy relocation at address " +
+                       Hex(relocation.r_offset) + ", which a shared object never has");
       const Elf64_Phdr* target = Mapped(relocation.r_offset, 8);
       if (target == nullptr || (!dynamic_.textRelocations && (target->p_flags & PF_W) == 0))
         return Failure("one of its " + std::string(what) + " writes at address " + Hex(relocation.r_offset) +

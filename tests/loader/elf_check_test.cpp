@@ -92,6 +92,11 @@ MakeBytes Entry(int64_t tag, uint64_t value) {
 
 constexpr uint64_t kFarAddress = 0x7FF000000000;
 constexpr uint64_t kAll = ~uint64_t{0};
+#if defined(__aarch64__)
+constexpr uint32_t kCopy = R_AARCH64_COPY;
+#else
+constexpr uint32_t kCopy = R_X86_64_COPY;
+#endif
 
 // Where the built library has its dynamic section and its read-only range.
 const Elf64_Phdr kDynamic = ElfImage::Library().ProgramHeader(PT_DYNAMIC);
@@ -146,6 +151,21 @@ const Damaged kDamaged[] = {
      "its GNU hash table (0x10 bytes at address 0x7FF000000000) lies outside its loaded segments"},
     {"relocations far away", Entry(DT_RELA, kFarAddress), "its relocations ("},
     {"relocations longer than the file", Entry(DT_RELASZ, 0x7FFFFFFFFFFFFFF8), "its relocations ("},
+    {"relocation writing far away",
+     [] {
+       return ElfImage(Library()).ChangeFirstRelocation([](Elf64_Rela& r) { r.r_offset = kFarAddress; }).Bytes();
+     },
+     "writes at address 0x7FF000000000, outside its writable segments"},
+    {"relocation writing into the code",
+     [] { return ElfImage(Library()).ChangeFirstRelocation([](Elf64_Rela& r) { r.r_offset = 0x100; }).Bytes(); },
+     "writes at address 0x100, outside its writable segments"},
+    {"copy relocation",
+     [] {
+       return ElfImage(Library())
+           .ChangeFirstRelocation([](Elf64_Rela& r) { r.r_info = ELF64_R_INFO(ELF64_R_SYM(r.r_info), kCopy); })
+           .Bytes();
+     },
+     "is a copy relocation at address"},
     {"needed versions far away", Entry(DT_VERNEED, kFarAddress), "its needed versions"},
     {"start function outside the code", Entry(DT_INIT, 0x10), "its DT_INIT function at address 0x10 lies outside its code"},
 };

@@ -42,6 +42,19 @@ class ElfImage {
     throw std::runtime_error("the library has no dynamic entry " + std::to_string(tag));
   }
 
+  // The first relocation of the DT_RELA table.
+  ElfImage& ChangeFirstRelocation(const std::function<void(Elf64_Rela&)>& change) {
+    uint64_t address = 0;
+    ChangeDynamic(DT_RELA, [&](Elf64_Dyn& d) { address = d.d_un.d_ptr; });
+    const Elf64_Ehdr header = Read<Elf64_Ehdr>(0);
+    for (size_t i = 0; i < header.e_phnum; ++i) {
+      const auto load = Read<Elf64_Phdr>(header.e_phoff + i * sizeof(Elf64_Phdr));
+      if (load.p_type == PT_LOAD && address >= load.p_vaddr && address - load.p_vaddr < load.p_filesz)
+        return Change<Elf64_Rela>(load.p_offset + (address - load.p_vaddr), change);
+    }
+    throw std::runtime_error("the library's relocations are in no segment");
+  }
+
   // Every byte of the dynamic section set to `value`.
   ElfImage& FillDynamic(char value) {
     const Elf64_Phdr dynamic = ProgramHeader(PT_DYNAMIC);
