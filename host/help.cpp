@@ -146,7 +146,9 @@ both come from the date format of the LC_TIME locale.
 
 Environment:
   VELDRIN_LIBRARY    the library to load instead of ../lib/libveldrin.so
-                     beside the command, or the installed one
+                     beside the command, or the installed one; a path with
+                     a '/' (./libveldrin.so, not libveldrin.so: a bare name
+                     is refused, not searched for)
   VELDRIN_EVENTS     a script that drives the dialog when --events is not given
   VELDRIN_INI        the initialisation file when --ini is not given
   VELDRIN_TODAY      today's date, YYYY-MM-DD; any other non-empty value is

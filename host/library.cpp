@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "runtime/base/message_text.h"
 #include "runtime/loader/loader.h"
 
 #ifndef VELDRIN_INSTALLED_LIBRARY
@@ -39,12 +40,9 @@ std::filesystem::path LocateLibrary() {
 }
 
 cwrun::Result<VeldrinProcedures> LoadVeldrin(const std::filesystem::path& library) {
+  // Its reason names the path, once and escaped.
   auto loaded = cwrun::LoadModule(library.string());
-  if (!loaded) {
-    const std::string& reason = loaded.Reason();
-    if (reason.find(library.string()) != std::string::npos) return cwrun::Failure("cannot load the library: " + reason);
-    return cwrun::Failure("cannot load the library " + library.string() + ": " + reason);
-  }
+  if (!loaded) return cwrun::Failure(loaded.Reason());
   const cwrun::Module& module = *loaded.Value();
 
   VeldrinProcedures procedures;
@@ -53,7 +51,8 @@ cwrun::Result<VeldrinProcedures> LoadVeldrin(const std::filesystem::path& librar
   procedures.calendar1 =
       reinterpret_cast<VeldrinCalendar1Function>(cwrun::GetProcAddress(module, VELDRIN_ORDINAL_CALENDAR1));
   if (procedures.calendar == nullptr || procedures.calendar1 == nullptr) {
-    return cwrun::Failure(library.string() + " does not export CALENDAR and CALENDAR1 as ordinals 1 and 2");
+    return cwrun::Failure("cannot load the library " + cwrun::QuoteForMessage(library.string(), '\'') +
+                          ": it does not export CALENDAR and CALENDAR1 as ordinals 1 and 2");
   }
   return procedures;
 }

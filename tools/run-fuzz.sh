@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
 parallel=${FUZZ_PARALLEL:-6}
 build=${FUZZ_BUILD:-$root/build-fuzz}
-all_targets=(definition record ini script command_line dialogs ico)
+all_targets=(definition record ini script command_line dialogs ico elf_check)
 
 while getopts "t:j:b:h" option; do
   case $option in

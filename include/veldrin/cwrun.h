@@ -30,11 +30,16 @@ typedef struct CwrunModule CwrunModule;
 
 /* path NULL: the installed libveldrin. On failure returns NULL and writes the
  * reason into error (when error_size > 0); cwrun_last_error() gives it too.
- * A path (a name with a '/') is checked before the system loader maps it: a
- * file that is not a whole 64-bit shared object for this machine (cut short,
- * another class, byte order or machine) is refused with the reason. Loading a library that is already
- * loaded (also by the system loader) gives a module for the same library with
- * its use count raised. */
+ * path must name a file with a '/' ("./libveldrin.so.1"); a bare name is
+ * refused, not searched for. The file is opened once and checked before the
+ * system loader maps it, and what was checked is what is loaded: a file that
+ * is not a whole 64-bit shared object for this machine (cut short, another
+ * class, byte order or machine, headers or dynamic entries pointing outside
+ * the file) is refused with the reason. The library's $ORIGIN is then not
+ * its folder: a dependency found only through it does not load (libcwrun,
+ * which libveldrin needs, is the one already loaded).
+ * Loading a library that is already loaded (also by the system loader)
+ * gives a module for the same library with its use count raised. */
 CwrunModule *cwrun_load_module(const char *path, char *error, size_t error_size);
 /* One use less, and the module given by cwrun_load_module is freed; the
  * library is unloaded when no use is left. NULL is ignored. */

@@ -28,11 +28,13 @@ struct CwrunModule {
 
 namespace {
 
-// The library is installed beside the runtime.
-std::string LibraryBesideRuntime() {
+// The library is installed beside the runtime. A bare name would not be
+// searched for, so without the runtime's own path there is none.
+std::optional<std::string> LibraryBesideRuntime() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&cwrun_load_module), &info) == 0 || info.dli_fname == nullptr)
-    return "libveldrin.so.1";
+  if (dladdr(reinterpret_cast<void*>(&cwrun_load_module), &info) == 0 || info.dli_fname == nullptr ||
+      std::string_view(info.dli_fname).find('/') == std::string_view::npos)
+    return std::nullopt;
   return (std::filesystem::path(info.dli_fname).parent_path() / "libveldrin.so.1").string();
 }
 
@@ -69,7 +71,11 @@ extern "C" {
 
 CwrunModule* cwrun_load_module(const char* path, char* error, size_t errorSize) {
   return Guarded<CwrunModule*>(nullptr, error, errorSize, [&]() -> CwrunModule* {
-    auto loaded = cwrun::LoadModule(path != nullptr ? std::string(path) : LibraryBesideRuntime());
+    const std::optional<std::string> library = path != nullptr ? std::string(path) : LibraryBesideRuntime();
+    cwrun::Result<cwrun::Module*> loaded =
+        library ? cwrun::LoadModule(*library)
+                : cwrun::Result<cwrun::Module*>(cwrun::Failure("cannot find the installed library: the runtime "
+                                                               "does not know its own folder"));
     if (!loaded) {
       WriteError(error, errorSize, loaded.Reason());
       cwrun::SetCallError(loaded.Reason());

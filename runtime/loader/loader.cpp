@@ -7,7 +7,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include "runtime/loader/elf_check.h"
+#include "runtime/base/hex.h"
+#include "runtime/base/message_text.h"
+#include "runtime/loader/library_file.h"
 #include "runtime/loader/setup.h"
 #include "runtime/windows/definition_cache.h"
 
@@ -29,9 +31,15 @@ std::vector<ModuleResource>& Resources() {
 // announcement is then this load, which runs its entry with the options given.
 thread_local bool tLoadingModule = false;
 
-std::string DlError() {
-  const char* reason = dlerror();
-  return reason != nullptr ? reason : "unknown reason";
+// The system loader's reason, without the /proc/self/fd name it was given,
+// which says nothing to the user: the path is said once, by the caller.
+std::string DlError(const std::string& loaderName) {
+  const char* given = dlerror();
+  std::string reason = given != nullptr ? given : "unknown reason";
+  if (reason.starts_with(loaderName + ": ")) reason.erase(0, loaderName.size() + 2);
+  for (size_t at = reason.find(loaderName); at != std::string::npos; at = reason.find(loaderName, at))
+    reason.replace(at, loaderName.size(), "the library");
+  return EscapeUnprintableBytes(reason);
 }
 
 bool SegmentFits(const uint8_t* base, uint32_t size) {
@@ -89,7 +97,10 @@ void FreeSelectors(Module& module) {
 void Discard(Module& module) {
   ForgetRegistration(module.instance);
   FreeSelectors(module);
-  if (module.handle != nullptr) dlclose(module.handle);
+  if (module.handle != nullptr) {
+    dlclose(module.handle);
+    CloseUnusedLibraryFiles();
+  }
 }
 
 Status AllocateSelectors(Module& module) {
@@ -130,8 +141,8 @@ void ApplyFixups(const Module& module) {
 // The entry gives only 0 for a failure; the services it called know why.
 std::string WhyEntryFailed(const Module& module, uint16_t heapSize, const SetupCounts& before) {
   if (LocalInitRefused(module.dataSelector))
-    return "no local heap of " + std::to_string(heapSize) + " bytes in the data segment of " +
-           std::to_string(module.header->dataSegmentSize) + " bytes";
+    return "no local heap of " + Hex(heapSize) + " bytes in the data segment of " +
+           Hex(module.header->dataSegmentSize) + " bytes";
   if (SetupCallCounts().attach > before.attach && !LastAttachRefusal().empty())
     return "the runtime refused to attach: " + LastAttachRefusal();
   return "the entry returned 0";
@@ -156,11 +167,13 @@ Module* FindLoaded(const ModuleHeader* header) {
 // (the handle is closed).
 Result<Module*> Load(void* handle, const ModuleHeader& header, const std::string& where, const LoadOptions& options) {
   auto closeHandle = [&] {
-    if (handle != nullptr) dlclose(handle);
+    if (handle == nullptr) return;
+    dlclose(handle);
+    CloseUnusedLibraryFiles();
   };
   if (Status checked = CheckHeader(header); !checked) {
     closeHandle();
-    return Failure(where + ": " + checked.Reason());
+    return Failure(where.empty() ? checked.Reason() : where + ": " + checked.Reason());
   }
   auto module = std::make_unique<Module>();
   module->handle = handle;
@@ -203,29 +216,35 @@ Result<Module*> Load(void* handle, const ModuleHeader& header, const std::string
 Result<Module*> LoadModule(const std::string& path, const LoadOptions& options) {
   // dlopen("") would hand back the program itself.
   if (path.empty()) return Failure("an empty module name names no library");
-  // A bare name is left to the system loader's search; a path is checked
-  // before the loader maps it.
-  if (path.find('/') != std::string::npos) {
-    if (Status whole = CheckSharedObject(path); !whole) return Failure("cannot open " + path + ": " + whole.Reason());
-  }
+  const std::string failed = "cannot load the library " + QuoteForMessage(path, '\'') + ": ";
+  auto opened = OpenCheckedLibrary(path);
+  if (!opened) return Failure(failed + opened.Reason());
+  const std::string& loaderName = opened.Value();
   dlerror();
   tLoadingModule = true;
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(loaderName.c_str(), RTLD_NOW | RTLD_LOCAL);
   tLoadingModule = false;
-  if (handle == nullptr) return Failure("cannot open " + path + ": " + DlError());
+  if (handle == nullptr) {
+    const std::string reason = failed + DlError(loaderName);
+    CloseUnusedLibraryFiles();
+    return Failure(reason);
+  }
   dlerror();
   const auto* header = static_cast<const ModuleHeader*>(dlsym(handle, kModuleHeaderSymbol));
   if (header == nullptr || !HeaderBelongsTo(handle, header)) {
-    const std::string reason = path + " has no module header" + (header == nullptr ? " (" + DlError() + ")" : "");
+    dlerror();
     dlclose(handle);
-    return Failure(reason);
+    CloseUnusedLibraryFiles();
+    return Failure(failed + "it has no module header (" + kModuleHeaderSymbol + ")");
   }
   if (Module* loaded = FindLoaded(header)) {
     dlclose(handle);  // the first load holds the library open
     ++loaded->usageCount;
     return loaded;
   }
-  return Load(handle, *header, path, options);
+  auto loaded = Load(handle, *header, "", options);
+  if (!loaded) return Failure(failed + loaded.Reason());
+  return loaded;
 }
 
 Result<Module*> LoadLinkedModule(const ModuleHeader& header, const LoadOptions& options) {

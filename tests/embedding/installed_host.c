@@ -123,6 +123,10 @@ int main(int argc, char **argv) {
   check(cwrun_load_module("", error, sizeof error) == NULL && strstr(error, "empty module name") != NULL &&
             strcmp(error, cwrun_last_error()) == 0,
         "an empty module name is refused and named");
+  /* A bare name is not searched for, though the installed library answers to it. */
+  check(cwrun_load_module("libveldrin.so.1", error, sizeof error) == NULL &&
+            strstr(error, "a name without a '/' is not looked up") != NULL,
+        "a bare library name is refused");
   for (long size = 1024; size <= 0xE000; size += 0x1A00) cut_library(argv[1], argv[2], size);
   cut_library(argv[1], argv[2], 0xE000);
 

@@ -15,6 +15,7 @@
 
 #include "command_runner.h"
 #include "temporary_directory.h"
+#include "tests/support/elf_image.h"
 
 namespace veldrin_host_test {
 namespace {
@@ -79,6 +80,26 @@ BadInput PatchedLibrary(const char* name, size_t offset, char value, std::string
           2, std::move(err)};
 }
 
+using veldrin_test::ElfImage;
+
+// The library with a header or a dynamic entry changed; its segments are whole.
+BadInput DamagedLibrary(const char* name, std::function<void(ElfImage&)> change, std::string err) {
+  return {name,
+          [change](const TemporaryDirectory& directory) {
+            ElfImage image = ElfImage::Library();
+            change(image);
+            return Run({"calendar", "--events", "key Enter"},
+                       {{"VELDRIN_LIBRARY", directory.File("damaged.so", image.Bytes())}});
+          },
+          2, std::move(err)};
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 std::string Repeated(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
@@ -97,7 +118,60 @@ const std::vector<BadInput>& Cases() {
          return Run({"calendar", "--events", "key Enter"},
                     {{"VELDRIN_LIBRARY", directory.File("cut.so", Library().substr(0, 40))}});
        },
-       2, "too short for an ELF header (40 bytes)"},
+       2, "too short for an ELF header (0x28 bytes)"},
+      CutLibrary("LibraryCutOneByteShortOfItsLastSegment", ElfImage::Library().LoadedEnd() - 1),
+      {"LibraryEndingWhereItsLastSegmentEnds",
+       [](const TemporaryDirectory& directory) {
+         const std::string cut = directory.File("cut.so", Library().substr(0, ElfImage::Library().LoadedEnd()));
+         return Run({"calendar", "--date", "2026-05-15", "--events", "key Enter"}, {{"VELDRIN_LIBRARY", cut}});
+       },
+       0, "", [](const TemporaryDirectory&, const CommandRun& run) { EXPECT_EQ(run.out, "2026-05-15\n"); }},
+      DamagedLibrary("LibraryWithItsDynamicSectionFarAway",
+                     [](ElfImage& e) { e.ChangeProgramHeader(PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_vaddr = 0x7FF000000000; }); },
+                     "bytes at address 0x7FF000000000) lies outside its loaded segments"),
+      DamagedLibrary("LibraryWithADynamicSectionOf0xFF", [](ElfImage& e) { e.FillDynamic('\xFF'); }, "has no end entry"),
+      DamagedLibrary("LibraryNeedingANameFarPastItsStrings",
+                     [](ElfImage& e) { e.ChangeDynamic(DT_NEEDED, [](Elf64_Dyn& d) { d.d_un.d_val = 0xFFFFFFFF; }); },
+                     "its DT_NEEDED string offset 0xFFFFFFFF lies past its string table"),
+      DamagedLibrary("LibraryWithItsStringsFarAway",
+                     [](ElfImage& e) { e.ChangeDynamic(DT_STRTAB, [](Elf64_Dyn& d) { d.d_un.d_ptr = 0x7FF000000000; }); },
+                     "at address 0x7FF000000000) lies outside its loaded segments"),
+      DamagedLibrary("LibraryWithAReadOnlyRangeOf2To40Bytes",
+                     [](ElfImage& e) { e.ChangeProgramHeader(PT_GNU_RELRO, [](Elf64_Phdr& p) { p.p_memsz = uint64_t{1} << 40; }); },
+                     "its read-only-after-relocation range (0x10000000000 bytes at address"),
+      // The system loader's search would pick the file, and the check would not see it.
+      {"BareLibraryNameOnTheSearchPath",
+       [](const TemporaryDirectory& directory) {
+         directory.File("libtrunc.so", Library().substr(0, 0x4000));
+         return Run({"calendar", "--events", "key Enter"},
+                    {{"VELDRIN_LIBRARY", "libtrunc.so"}, {"LD_LIBRARY_PATH", directory.PathOf("")}});
+       },
+       2, "cannot load the library 'libtrunc.so': a name without a '/' is not looked up; give the library's path, "
+          "such as './libtrunc.so'"},
+      {"LibraryPathWithANewline",
+       [](const TemporaryDirectory& directory) {
+         const std::string cut = directory.File("a\nveldrin: forged.so", Library().substr(0, 0x4000));
+         return Run({"calendar", "--events", "key Enter"}, {{"VELDRIN_LIBRARY", cut}});
+       },
+       2, "a\\x0Aveldrin: forged.so': a loadable segment"},
+      {"LibraryNeedingALibraryThatIsNowhere",
+       [](const TemporaryDirectory& directory) {
+         std::string library = Library();
+         library.replace(library.find(std::string("libgcc_s.so.1") + '\0'), 13, "libgcc_x.so.1");
+         return Run({"calendar", "--events", "key Enter"}, {{"VELDRIN_LIBRARY", directory.File("n.so", library)}});
+       },
+       2, "n.so': libgcc_x.so.1: cannot open shared object file: No such file or directory",
+       [](const TemporaryDirectory&, const CommandRun& run) {
+         EXPECT_EQ(run.err.find("/proc/"), std::string::npos) << run.err;
+       }},
+      {"ProgramAsTheLibrary",
+       [](const TemporaryDirectory&) {
+         return Run({"calendar", "--events", "key Enter"}, {{"VELDRIN_LIBRARY", "/bin/ls"}});
+       },
+       2, "cannot load the library '/bin/ls': ", [](const TemporaryDirectory&, const CommandRun& run) {
+         EXPECT_EQ(Occurrences(run.err, "/bin/ls"), 1u) << run.err;
+         EXPECT_EQ(run.err.find("/proc/"), std::string::npos) << run.err;
+       }},
       PatchedLibrary("LibraryOf32Bits", 4, 1, "not a 64-bit ELF file"),
       PatchedLibrary("LibraryOfTheOtherByteOrder", 5, 2, "byte order is not this machine's"),
       PatchedLibrary("LibraryForAnotherMachine", 18, 0x28, "built for another machine (ELF machine 40)"),

@@ -176,6 +176,21 @@ TEST(LoadLinkedModule, LoadsStartsAndFreesAModuleOfItsOwn) {
   EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](const auto& r) { return r.data == fake.resourceBytes.data(); }));
 }
 
+TEST(LoadLinkedModule, ADataSegmentOfExactly64KiBLoads) {
+  FakeModule fake;
+  std::vector<uint8_t> data(cwrun::kMaxSegmentSize);
+  std::copy(fake.data.begin(), fake.data.end(), data.begin());
+  fake.header.dataSegment = data.data();
+  fake.header.dataSegmentSize = static_cast<uint32_t>(data.size());
+  auto loaded = cwrun::LoadLinkedModule(fake.header);
+  ASSERT_TRUE(loaded) << loaded.Reason();
+  const auto segment = cwrun::SegmentOf(loaded.Value()->dataSelector);
+  ASSERT_TRUE(segment);
+  EXPECT_EQ(segment->size, 0x10000u);
+  EXPECT_EQ(fake.initialiserCalls, 1);
+  cwrun::FreeModule(loaded.Value());
+}
+
 TEST(LoadLinkedModule, MalformedHeadersAreRefusedAndLeaveNothing) {
   struct Case {
     const char* name;
