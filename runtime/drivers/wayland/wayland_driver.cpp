@@ -310,7 +310,11 @@ WaitResult Wait(void* self, Window& window) {
       return WaitResult::Input;
     }
     Present(screen, window);
-    if (screen.toplevel->FirstFrameShown()) ReportFirstFrame();
+    if (screen.toplevel->FirstFrameShown()) {
+      ReportFirstFrame();
+      // After the first frame, so that it is not held up.
+      if (screen.keyboard) screen.keyboard->LoadKeymap();
+    }
     if (screen.toplevel->TakeCloseRequest()) {
       InputCloseRequest(window);
       return WaitResult::Input;
