@@ -128,6 +128,7 @@ void Present(Screen& screen, Window& window) {
     screen.windowSize = size;
   }
   if (!screen.mapped) {
+    PrepareImage(*screen.display, screen.image, screen.id, screen.frame.pixels.pixels.size() * sizeof(uint32_t));
     xcb_map_window(screen.display->connection, screen.id);
     screen.mapped = true;
   }
