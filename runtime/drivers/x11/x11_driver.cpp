@@ -40,6 +40,7 @@ struct Screen {
   std::string windowTitle;  // what the X window's names say, code page 1252
   PixelSize windowSize;
   bool mapped = false, exposed = false, presented = false;
+  bool originMoved = false;  // asked for once the events at hand are taken
   ShownFrame frame;
   HeldArrow held;
   ClickCounter clicks;
@@ -68,7 +69,7 @@ void Forget(Screen& screen) {
   screen.image = {};
   screen.id = 0;
   screen.shown = nullptr;
-  screen.mapped = screen.exposed = screen.presented = false;
+  screen.mapped = screen.exposed = screen.presented = screen.originMoved = false;
   screen.frame = {};
   screen.held = {};
   screen.clicks = {};
@@ -194,7 +195,8 @@ bool TakeEvent(Screen& screen, Window& window, const xcb_generic_event_t& event)
     case XCB_CONFIGURE_NOTIFY:
     case XCB_MAP_NOTIFY:
     case XCB_REPARENT_NOTIFY:
-      UpdateOrigin(screen);
+      // Its round trip waits until the exposure that came with it is answered.
+      screen.originMoved = true;
       return false;
     case XCB_DESTROY_NOTIFY:
       if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == screen.id)
@@ -240,6 +242,10 @@ bool TakeEvents(Screen& screen, Window& window) {
                                                                      &std::free);
     if (!event) break;
     input = TakeEvent(screen, window, *event);
+  }
+  if (screen.originMoved && screen.failure.empty()) {
+    screen.originMoved = false;
+    UpdateOrigin(screen);
   }
   return input;
 }
