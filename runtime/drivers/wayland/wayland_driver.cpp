@@ -155,8 +155,13 @@ void FollowOutputScale(Screen& screen) {
 }
 
 void Present(Screen& screen, Window& window) {
-  if (!screen.toplevel->Configured()) return;
-  FollowOutputScale(screen);
+  const bool configured = screen.toplevel->Configured();
+  if (configured) {
+    FollowOutputScale(screen);
+  } else if (!screen.frame.drawn) {
+    // The first frame is drawn while the compositor answers the new surface.
+    wl_display_flush(screen.connection->display);
+  }
   if (RefreshFrame(screen.frame, window)) {
     // The procedure may title the window after it opened, before its first frame.
     if (screen.frame.title != screen.shownTitle) {
@@ -165,7 +170,7 @@ void Present(Screen& screen, Window& window) {
     }
     screen.frameWaiting = true;
   }
-  if (!screen.frameWaiting) return;
+  if (!screen.frameWaiting || !configured) return;
   const int scale = wayland::DrawingScale(RenderScale());
   const PixelBuffer* pixels = &screen.frame.pixels;
   PixelBuffer withBar;
