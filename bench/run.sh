@@ -56,6 +56,8 @@ for b in dialogs["benchmarks"]:
     label = name + (f" ({b['label']})" if b.get("label") else "")
     goal = next((g for k, g in goals_ns.items() if name.startswith(k)), None)
     extra = f", {1e9 / ns:,.0f} calls/s" if name.startswith("BM_Calendar") else ""
+    if b.get("keys"):
+        extra = f", {unit(ns / b['keys'])} a key"
     if goal:
         row(label, unit(ns) + extra, f"< {unit(goal)}", "met" if ns < goal else "NOT met")
     else:
