@@ -70,6 +70,32 @@ void BM_Calendar1Call(benchmark::State& state) {
 }
 BENCHMARK(BM_Calendar1Call)->Arg(0)->Arg(1);
 
+// One CALENDAR call through a script of kScriptedKeys keys (Right and Left in
+// turn, each handled and the window refreshed) and Enter: the cost of a key
+// once a script is long.
+constexpr int kScriptedKeys = 100000;
+
+void BM_ScriptedKeys(benchmark::State& state) {
+  const auto& library = veldrin_bench::LoadLibraryOnce();
+  std::string source;
+  source.reserve(kScriptedKeys * 11);
+  for (int i = 0; i < kScriptedKeys; ++i) source += i % 2 == 0 ? "key Right;" : "key Left;";
+  source += "key Enter";
+  const cwrun::Script script = veldrin_bench::ParseOrExit(source);
+  int32_t chosen = 0;
+  for (auto _ : state) {
+    cwrun::ScriptDriver driver(script, gNowhere);
+    cwrun::SetDriver(driver.AsDriver());
+    chosen = veldrin_bench::CallCalendar(library);
+    benchmark::DoNotOptimize(chosen);
+  }
+  cwrun::SetDriver(nullptr);
+  if (chosen == 0) state.SkipWithError("the scripted CALENDAR call chose nothing");
+  state.SetLabel("100,000 keys");
+  state.counters["keys"] = kScriptedKeys;
+}
+BENCHMARK(BM_ScriptedKeys)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

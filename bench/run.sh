@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Runs the dialog benchmarks, the soak and bench/first-frame against a built
 # tree and prints one table with the goals.
-#   bench/run.sh BUILD_DIR [FIRST_FRAME_RUNS]
+#   bench/run.sh BUILD_DIR [FIRST_FRAME_RUNS [OTHER_BUILD_DIR]]
+# OTHER_BUILD_DIR: a second build whose command is measured in the same rounds.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: bench/run.sh BUILD_DIR [FIRST_FRAME_RUNS]}" && pwd)
 runs=${2:-15}
+compare=()
+[ -n "${3:-}" ] && compare=(--compare "$(cd "$3" && pwd)")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-for program in bench_dialogs veldrin_soak first-frame-watch floor-window; do
+for program in bench_dialogs veldrin_soak first-frame-watch floor-window floor-window-xlib; do
   [ -x "$build/bench/$program" ] || { echo "bench: $build/bench/$program is missing; build with Google Benchmark, libX11 and xcb" >&2; exit 2; }
 done
 
@@ -22,10 +25,10 @@ soak_status=0
 "$build/bench/veldrin_soak" 10000 >"$out/soak.txt" 2>&1 || soak_status=$?
 echo "$soak_status" >"$out/soak.status"
 echo "bench: first frame ($runs runs each)..." >&2
-"$here/first-frame" "$build" --runs "$runs" --json "$out/first-frame.json" >/dev/null
+"$here/first-frame" "$build" --runs "$runs" "${compare[@]}" --json "$out/first-frame.json" >/dev/null
 if command -v sway >/dev/null && [ -e "$build/lib/libcwwayland.so.1" ]; then
   echo "bench: first frame under a headless sway ($runs runs each)..." >&2
-  "$here/first-frame-wayland" "$build" --runs "$runs" --json "$out/first-frame-wayland.json" >/dev/null
+  "$here/first-frame-wayland" "$build" --runs "$runs" "${compare[@]}" --json "$out/first-frame-wayland.json" >/dev/null
 fi
 
 python3 - "$out" <<'PY'
@@ -53,6 +56,8 @@ for b in dialogs["benchmarks"]:
     label = name + (f" ({b['label']})" if b.get("label") else "")
     goal = next((g for k, g in goals_ns.items() if name.startswith(k)), None)
     extra = f", {1e9 / ns:,.0f} calls/s" if name.startswith("BM_Calendar") else ""
+    if b.get("keys"):
+        extra = f", {unit(ns / b['keys'])} a key"
     if goal:
         row(label, unit(ns) + extra, f"< {unit(goal)}", "met" if ns < goal else "NOT met")
     else:
@@ -61,7 +66,7 @@ for b in dialogs["benchmarks"]:
 def frame_rows(frame, where):
     for name, r in frame["programs"].items():
         what = {"veldrin": "veldrin calendar", "zenity": "zenity --calendar", "yad": "yad --calendar",
-                "floor": "the floor (bench/floor_window.c)"}.get(name, name)
+                "veldrin (cold)": "veldrin calendar, cold font cache"}.get(name, name)
         value = f"{r['first_frame_ms']:.1f} ms complete"
         if r.get("first_pixels_ms") is not None:
             value += f" ({r['first_pixels_ms']:.1f} first pixels)"

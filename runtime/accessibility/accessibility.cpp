@@ -74,7 +74,16 @@ const AccessibilityModule* Module() {
 
 void AccessibilityPrepare() {
   std::lock_guard lock(gAskedMutex);
-  if (!gAsked.valid()) gAsked = std::async(std::launch::async, AccessibilityQuestion());
+  if (gAsked.valid()) return;
+  AccessibilityAsk ask = AccessibilityQuestion();
+  // A thread only for a bus to ask.
+  if (ask.bus) {
+    gAsked = std::async(std::launch::async, std::move(ask.bus));
+    return;
+  }
+  std::promise<bool> known;
+  known.set_value(ask.answer);
+  gAsked = known.get_future();
 }
 
 bool AccessibilityActive() { return Module() != nullptr; }

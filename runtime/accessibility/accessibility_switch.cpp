@@ -2,6 +2,7 @@
 
 #include <dbus/dbus.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -112,12 +113,12 @@ bool SessionBusSaysAccessible(std::string_view address, int timeoutMs) {
   return on;
 }
 
-std::function<bool()> AccessibilityQuestion() {
+AccessibilityAsk AccessibilityQuestion() {
   switch (ReadAccessibilitySwitch(std::getenv(kAccessibilityVariable))) {
     case AccessibilityChoice::Forced:
-      return [] { return true; };
+      return {true, {}};
     case AccessibilityChoice::Forbidden:
-      return [] { return false; };
+      return {false, {}};
     case AccessibilityChoice::AskBus:
       break;
   }
@@ -126,12 +127,18 @@ std::function<bool()> AccessibilityQuestion() {
     address = named;
   } else if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR"); runtimeDir && *runtimeDir) {
     // Where libdbus itself would look when no address is named.
-    address = std::string("unix:path=") + runtimeDir + "/bus";
+    const std::string socket = std::string(runtimeDir) + "/bus";
+    struct stat found{};
+    if (stat(socket.c_str(), &found) == 0 && S_ISSOCK(found.st_mode)) address = "unix:path=" + socket;
   }
-  if (address.empty()) return [] { return false; };
-  return [address] { return SessionBusSaysAccessible(address, kBusTimeoutMs); };
+  // The command names "disabled:" when it found no bus at all.
+  if (address.empty() || address.starts_with("disabled:")) return {false, {}};
+  return {false, [address] { return SessionBusSaysAccessible(address, kBusTimeoutMs); }};
 }
 
-bool AccessibilityWanted() { return AccessibilityQuestion()(); }
+bool AccessibilityWanted() {
+  const AccessibilityAsk ask = AccessibilityQuestion();
+  return ask.bus ? ask.bus() : ask.answer;
+}
 
 }  // namespace cwrun

@@ -20,8 +20,15 @@ AccessibilityChoice ReadAccessibilitySwitch(const char* value);
 // gives false. libdbus is opened only for the question.
 bool SessionBusSaysAccessible(std::string_view address, int timeoutMs);
 
-// Reads the variables now; what needs the bus may then run on another thread.
-std::function<bool()> AccessibilityQuestion();
+// The answer, when the variable gives it or there is no session bus to ask;
+// else the bus's question, which may run on another thread.
+struct AccessibilityAsk {
+  bool answer = false;
+  std::function<bool()> bus;  // empty: `answer` holds
+};
+
+// Reads the variables, and looks for the bus's socket, now.
+AccessibilityAsk AccessibilityQuestion();
 bool AccessibilityWanted();
 
 }  // namespace cwrun

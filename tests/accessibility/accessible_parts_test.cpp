@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 #include "runtime/accessibility/accessibility_switch.h"
@@ -234,6 +235,38 @@ TEST(AccessibilitySwitch, NoBusToAskMeansOff) {
     EXPECT_FALSE(SessionBusSaysAccessible(address, 100)) << address;
   ScopedEnvironment forbidden(kAccessibilityVariable, "0");
   EXPECT_FALSE(AccessibilityWanted());
+}
+
+// The question goes to a thread only when there is a bus to put it to.
+TEST(AccessibilitySwitch, OnlyABusToAskIsAskedAside) {
+  const std::string runtimeDir = ::testing::TempDir() + "veldrin-no-bus";
+  std::filesystem::create_directories(runtimeDir);
+  struct Case {
+    const char* variable;
+    const char* address;
+    const char* runtimeDir;
+    bool asksBus, answer;
+  };
+  const Case cases[] = {
+      {"1", "unix:path=/nonexistent/bus", nullptr, false, true},
+      {"0", "unix:path=/nonexistent/bus", nullptr, false, false},
+      {nullptr, "disabled:", nullptr, false, false},
+      {nullptr, nullptr, runtimeDir.c_str(), false, false},  // no socket there
+      {nullptr, nullptr, nullptr, false, false},
+      {nullptr, "unix:path=/nonexistent/bus", nullptr, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable ? c.variable : "-") + " " + (c.address ? c.address : "-") + " " +
+                 (c.runtimeDir ? c.runtimeDir : "-"));
+    ScopedEnvironment variable(kAccessibilityVariable, c.variable);
+    ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", c.address);
+    ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtimeDir);
+    const AccessibilityAsk ask = AccessibilityQuestion();
+    EXPECT_EQ(static_cast<bool>(ask.bus), c.asksBus);
+    if (!ask.bus) {
+      EXPECT_EQ(ask.answer, c.answer);
+    }
+  }
 }
 
 }  // namespace

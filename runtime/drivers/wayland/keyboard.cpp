@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "runtime/drivers/screen/xkb_library.h"
+
 namespace cwrun::wayland {
 namespace {
 
@@ -41,7 +43,6 @@ uint64_t NowMs() {
 }
 
 Keyboard::Keyboard(wl_seat* seat, SeatEvents& events) : events_(events) {
-  context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   keyboard_ = wl_seat_get_keyboard(seat);
   wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
 }
@@ -51,13 +52,41 @@ Keyboard::~Keyboard() {
     wl_keyboard_release(keyboard_);
   else
     wl_keyboard_destroy(keyboard_);
-  xkb_state_unref(state_);
-  xkb_keymap_unref(keymap_);
-  xkb_context_unref(context_);
+  ForgetPendingKeymap();
+  // Made only through the library, so it is open when they are there.
+  if (const XkbLibrary* xkb = context_ != nullptr ? LoadXkbLibrary() : nullptr) {
+    if (state_) xkb->stateUnref(state_);
+    if (keymap_) xkb->keymapUnref(keymap_);
+    xkb->contextUnref(context_);
+  }
+}
+
+void Keyboard::ForgetPendingKeymap() {
+  if (pendingFd_ >= 0) close(pendingFd_);
+  pendingFd_ = -1;
+  pendingSize_ = 0;
 }
 
 void Keyboard::OnKeymap(uint32_t format, int fd, uint32_t size) {
-  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || context_ == nullptr || size == 0) {
+  ForgetPendingKeymap();
+  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) {
+    close(fd);
+    return;
+  }
+  pendingFd_ = fd;
+  pendingSize_ = size;
+  // Once xkbcommon is open, a new keymap is read as it comes.
+  if (context_ != nullptr) LoadKeymap();
+}
+
+void Keyboard::LoadKeymap() {
+  if (pendingFd_ < 0) return;
+  const XkbLibrary* xkb = LoadXkbLibrary();
+  if (xkb != nullptr && context_ == nullptr) context_ = xkb->contextNew(XKB_CONTEXT_NO_FLAGS);
+  const int fd = pendingFd_;
+  const uint32_t size = pendingSize_;
+  pendingFd_ = -1;
+  if (context_ == nullptr) {
     close(fd);
     return;
   }
@@ -65,14 +94,15 @@ void Keyboard::OnKeymap(uint32_t format, int fd, uint32_t size) {
   close(fd);
   if (text == MAP_FAILED) return;
   // The text ends in a NUL within `size`.
-  xkb_keymap* keymap = xkb_keymap_new_from_buffer(context_, static_cast<const char*>(text), size - 1,
-                                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  xkb_keymap* keymap = xkb->keymapNewFromBuffer(context_, static_cast<const char*>(text), size - 1,
+                                                XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
   munmap(text, size);
   if (keymap == nullptr) return;
-  xkb_state_unref(state_);
-  xkb_keymap_unref(keymap_);
+  if (state_) xkb->stateUnref(state_);
+  if (keymap_) xkb->keymapUnref(keymap_);
   keymap_ = keymap;
-  state_ = xkb_state_new(keymap_);
+  state_ = xkb->stateNew(keymap_);
+  if (state_) xkb->stateUpdateMask(state_, modifiers_[0], modifiers_[1], modifiers_[2], 0, 0, modifiers_[3]);
   repeat_ = {};
 }
 
@@ -82,22 +112,25 @@ SeatEvent Keyboard::KeyEventFor(uint32_t keycode, bool pressed, uint32_t timeMs)
   event.pressed = pressed;
   event.timeMs = timeMs;
   event.keycode = keycode;
-  event.keysym = xkb_state_key_get_one_sym(state_, keycode);
+  const XkbLibrary& xkb = *LoadXkbLibrary();
+  event.keysym = xkb.keyGetOneSym(state_, keycode);
   for (uint32_t bit = 0; bit < std::size(kRealModifiers); ++bit)
-    if (xkb_state_mod_name_is_active(state_, kRealModifiers[bit], XKB_STATE_MODS_EFFECTIVE) > 0)
+    if (xkb.modNameIsActive(state_, kRealModifiers[bit], XKB_STATE_MODS_EFFECTIVE) > 0)
       event.modifiers |= 1u << bit;
   event.shift = (event.modifiers & 1u) != 0;
   event.ctrl = (event.modifiers & 4u) != 0;
   char text[16] = {};
-  if (xkb_state_key_get_utf8(state_, keycode, text, sizeof text) > 0) event.text = text;
+  if (xkb.keyGetUtf8(state_, keycode, text, sizeof text) > 0) event.text = text;
   return event;
 }
 
 void Keyboard::OnKey(uint32_t timeMs, uint32_t key, bool pressed) {
+  // A key before the first frame waits for the keymap.
+  if (state_ == nullptr) LoadKeymap();
   if (state_ == nullptr) return;
   const uint32_t keycode = key + kEvdevToX;
   events_.push_back(KeyEventFor(keycode, pressed, timeMs));
-  if (pressed && rate_ > 0 && xkb_keymap_key_repeats(keymap_, keycode)) {
+  if (pressed && rate_ > 0 && LoadXkbLibrary()->keymapKeyRepeats(keymap_, keycode)) {
     repeat_ = {keycode, NowMs() + static_cast<uint64_t>(delayMs_)};
   } else if (!pressed && repeat_.keycode == keycode) {
     repeat_ = {};
@@ -105,7 +138,11 @@ void Keyboard::OnKey(uint32_t timeMs, uint32_t key, bool pressed) {
 }
 
 void Keyboard::OnModifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
-  if (state_) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+  modifiers_[0] = depressed;
+  modifiers_[1] = latched;
+  modifiers_[2] = locked;
+  modifiers_[3] = group;
+  if (state_) LoadXkbLibrary()->stateUpdateMask(state_, depressed, latched, locked, 0, 0, group);
 }
 
 void Keyboard::OnRepeatInfo(int32_t rate, int32_t delay) {

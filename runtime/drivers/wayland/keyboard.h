@@ -1,6 +1,7 @@
 #pragma once
 // The seat's keyboard: the compositor's keymap read through xkbcommon, keys
-// and the compositor's repeat rate.
+// and the compositor's repeat rate. xkbcommon is opened after the first frame
+// (LoadKeymap); a key that comes before that opens it then.
 #include <cstdint>
 
 #include "runtime/drivers/wayland/seat_events.h"
@@ -29,6 +30,8 @@ class Keyboard {
   int MsUntilRepeat() const;
   // Queues the held key again when its time has come.
   void Repeat();
+  // Reads the keymap the compositor sent, opening xkbcommon first.
+  void LoadKeymap();
 
   // For the listeners.
   void OnKeymap(uint32_t format, int fd, uint32_t size);
@@ -39,11 +42,15 @@ class Keyboard {
 
  private:
   SeatEvent KeyEventFor(uint32_t keycode, bool pressed, uint32_t timeMs) const;
+  void ForgetPendingKeymap();
   wl_keyboard* keyboard_ = nullptr;
   SeatEvents& events_;
   xkb_context* context_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
+  int pendingFd_ = -1;  // the keymap sent, not yet read
+  uint32_t pendingSize_ = 0;
+  uint32_t modifiers_[4] = {};  // depressed, latched, locked, group: as last sent
   int rate_ = 25, delayMs_ = 600;  // until the compositor says
   KeyRepeat repeat_;
 };

@@ -175,8 +175,13 @@ void FollowOutputScale(Screen& screen) {
 }
 
 void Present(Screen& screen, Window& window) {
-  if (!screen.toplevel->Configured()) return;
-  FollowOutputScale(screen);
+  const bool configured = screen.toplevel->Configured();
+  if (configured) {
+    FollowOutputScale(screen);
+  } else if (!screen.frame.drawn) {
+    // The first frame is drawn while the compositor answers the new surface.
+    wl_display_flush(screen.connection->display);
+  }
   if (RefreshFrame(screen.frame, window)) {
     // The procedure may title the window after it opened, before its first frame.
     if (screen.frame.title != screen.shownTitle) {
@@ -187,7 +192,7 @@ void Present(Screen& screen, Window& window) {
   }
   // The bar drawn here comes or goes with the compositor's word.
   if (screen.toplevel->TakeDecorationChange() && screen.frame.drawn) screen.frameWaiting = true;
-  if (!screen.frameWaiting) return;
+  if (!screen.frameWaiting || !configured) return;
   const int scale = wayland::DrawingScale(RenderScale());
   const PixelBuffer* pixels = &screen.frame.pixels;
   PixelBuffer withBar;
@@ -336,7 +341,11 @@ WaitResult Wait(void* self, Window& window) {
       return WaitResult::Input;
     }
     Present(screen, window);
-    if (screen.toplevel->FirstFrameShown()) ReportFirstFrame();
+    if (screen.toplevel->FirstFrameShown()) {
+      ReportFirstFrame();
+      // After the first frame, so that it is not held up.
+      if (screen.keyboard) screen.keyboard->LoadKeymap();
+    }
     if (screen.toplevel->TakeCloseRequest()) {
       InputCloseRequest(window);
       return WaitResult::Input;

@@ -44,6 +44,7 @@ struct Screen {
   std::string windowTitle;  // what the X window's names say, code page 1252
   PixelSize windowSize;
   bool mapped = false, exposed = false, presented = false;
+  bool originMoved = false;  // asked for once the events at hand are taken
   ShownFrame frame;
   HeldArrow held;
   ClickCounter clicks;
@@ -74,7 +75,7 @@ void Forget(Screen& screen) {
   screen.image = {};
   screen.id = 0;
   screen.shown = nullptr;
-  screen.mapped = screen.exposed = screen.presented = false;
+  screen.mapped = screen.exposed = screen.presented = screen.originMoved = false;
   screen.frame = {};
   screen.held = {};
   screen.clicks = {};
@@ -169,6 +170,7 @@ void Present(Screen& screen, Window& window) {
     screen.windowSize = size;
   }
   if (!screen.mapped) {
+    PrepareImage(*screen.display, screen.image, screen.id, screen.frame.pixels.pixels.size() * sizeof(uint32_t));
     xcb_map_window(screen.display->connection, screen.id);
     screen.mapped = true;
   }
@@ -238,7 +240,8 @@ bool TakeEvent(Screen& screen, Window& window, const xcb_generic_event_t& event)
       return false;
     case XCB_CONFIGURE_NOTIFY:
     case XCB_REPARENT_NOTIFY:
-      UpdateOrigin(screen);
+      // Its round trip waits until the exposure that came with it is answered.
+      screen.originMoved = true;
       return false;
     case XCB_DESTROY_NOTIFY:
       if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == screen.id)
@@ -287,6 +290,10 @@ bool TakeEvents(Screen& screen, Window& window) {
   }
   // The window manager's answers come in with the events.
   if (screen.failure.empty()) AdvanceFocus(screen.focus, *screen.display, screen.id);
+  if (screen.originMoved && screen.failure.empty()) {
+    screen.originMoved = false;
+    UpdateOrigin(screen);
+  }
   return input;
 }
 

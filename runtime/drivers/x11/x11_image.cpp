@@ -12,15 +12,17 @@ namespace cwrun {
 namespace {
 
 void DropSegment(X11Display& display, SharedImage& shared) {
+  if (shared.memory != nullptr && !shared.confirmed) {
+    xcb_discard_reply(display.connection, shared.attach.sequence);
+    shmctl(shared.id, IPC_RMID, nullptr);
+  }
   if (shared.segment != 0 && !X11Lost(display)) xcb_shm_detach(display.connection, shared.segment);
   if (shared.memory != nullptr) shmdt(shared.memory);
   shared = {};
 }
 
-// A segment of at least `size` bytes attached on both sides; false when the
-// server cannot attach it.
-bool SegmentFor(X11Display& display, SharedImage& shared, size_t size) {
-  if (shared.memory != nullptr && shared.size >= size) return true;
+// Asks the server to attach a new segment of `size` bytes; false when there is none to be had here.
+bool BeginSegment(X11Display& display, SharedImage& shared, size_t size) {
   DropSegment(display, shared);
   const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
   if (id < 0) return false;
@@ -30,17 +32,34 @@ bool SegmentFor(X11Display& display, SharedImage& shared, size_t size) {
     return false;
   }
   const uint32_t segment = xcb_generate_id(display.connection);
-  xcb_generic_error_t* error = xcb_request_check(display.connection,
-                                                 xcb_shm_attach_checked(display.connection, segment, id, 1));
+  shared = {id, segment, memory, size, xcb_shm_attach_checked(display.connection, segment, id, 1), false};
+  return true;
+}
+
+// A segment of at least `size` bytes attached on both sides; false when the
+// server cannot attach it.
+bool SegmentFor(X11Display& display, SharedImage& shared, size_t size) {
+  if ((shared.memory == nullptr || shared.size < size) && !BeginSegment(display, shared, size)) return false;
+  if (shared.confirmed) return true;
+  // No round trip when an event after the attach request has come already.
+  xcb_generic_error_t* error = xcb_request_check(display.connection, shared.attach);
   // Once both sides hold it, it goes away with the last of them.
-  shmctl(id, IPC_RMID, nullptr);
+  shmctl(shared.id, IPC_RMID, nullptr);
+  shared.confirmed = true;
   if (error != nullptr) {
     std::free(error);
-    shmdt(memory);
+    shared.segment = 0;  // the server holds nothing to detach
+    DropSegment(display, shared);
     return false;
   }
-  shared = {id, segment, memory, size};
   return true;
+}
+
+void CreateGc(X11Display& display, X11Image& image, xcb_window_t window) {
+  if (image.gc != 0) return;
+  image.gc = xcb_generate_id(display.connection);
+  const uint32_t noExposures = 0;
+  xcb_create_gc(display.connection, image.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
 bool PutShared(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame) {
@@ -70,14 +89,18 @@ void PutPlain(X11Display& display, X11Image& image, xcb_window_t window, const P
 
 }  // namespace
 
+void PrepareImage(X11Display& display, X11Image& image, xcb_window_t window, size_t bytes) {
+  if (X11Lost(display)) return;
+  CreateGc(display, image, window);
+  if (display.sharedMemory && !image.sharedFailed && image.shared.memory == nullptr && bytes > 0 &&
+      !BeginSegment(display, image.shared, bytes))
+    image.sharedFailed = true;
+}
+
 bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame) {
   if (X11Lost(display)) return false;
   if (frame.width <= 0 || frame.height <= 0) return true;
-  if (image.gc == 0) {
-    image.gc = xcb_generate_id(display.connection);
-    const uint32_t noExposures = 0;
-    xcb_create_gc(display.connection, image.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-  }
+  CreateGc(display, image, window);
   const bool shared = display.sharedMemory && !image.sharedFailed && PutShared(display, image, window, frame);
   if (!shared) {
     image.sharedFailed = true;

@@ -15,6 +15,8 @@ struct SharedImage {
   uint32_t segment = 0;   // the server's name for it
   void* memory = nullptr;
   size_t size = 0;
+  xcb_void_cookie_t attach{};  // the server's answer, read when the segment is first used
+  bool confirmed = false;
 };
 
 struct X11Image {
@@ -23,6 +25,10 @@ struct X11Image {
   bool sharedFailed = false;  // the server refused the segment: plain requests from now on
 };
 
+// Creates the drawing context and starts attaching a segment for frames of
+// `bytes`, without waiting: done before the window is mapped, the server's
+// answer has come by the time the first frame is put.
+void PrepareImage(X11Display& display, X11Image& image, xcb_window_t window, size_t bytes);
 // Puts the whole frame at the window's origin and waits until the server has
 // taken it, so that the pixels may change again. False when the connection broke.
 bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame);

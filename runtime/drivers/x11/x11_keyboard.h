@@ -1,6 +1,6 @@
 #pragma once
-// Keys through xkbcommon: the core keyboard's keymap fetched once, and again
-// when the server says it changed.
+// Keys through xkbcommon, opened when the keyboard is set up: the core
+// keyboard's keymap fetched once, and again when the server says it changed.
 #include <xcb/xcb.h>
 
 #include <cstdint>

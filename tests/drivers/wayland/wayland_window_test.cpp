@@ -292,6 +292,16 @@ TEST_F(WaylandWindow, AHeldKeyRepeatsAtTheCompositorsDelayAndRate) {
   }
 }
 
+// Keys typed the moment the window is listed, before the keymap has been read
+// after the first frame, are neither lost nor misread.
+TEST_F(WaylandWindow, KeysAtOnceAfterTheWindowAppearsAreTaken) {
+  auto command = Start({"calendar", "--date", "2026-12-22", "--scale", "1"});
+  ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Errors();
+  Input("keys Right Right Return");
+  EXPECT_EQ(command->Finish(), 0) << command->Errors();
+  EXPECT_NE(command->Output().find("date=2026-12-24\n"), std::string::npos) << command->Output();
+}
+
 // The compositor's repeat rate repeats a held key; the mouse repeats a held arrow.
 TEST_F(WaylandWindow, HeldKeysAndArrowsRepeat) {
   {
