@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <errno.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,23 +91,14 @@ bool AccessibilityKeyEvent(const ReaderKeyEvent& key) {
   return module != nullptr && module->keyEvent(key);
 }
 
-namespace {
-constexpr int kIdleWakeMs = 20;
-constexpr int kBusyWakeMs = 2;
-constexpr auto kBusySpell = std::chrono::seconds(1);
-std::chrono::steady_clock::time_point gLastServed;
-}  // namespace
-
-bool AccessibilityServe() {
-  const AccessibilityModule* module = Module();
-  if (module == nullptr) return false;
-  const AccessibilityService served = module->serve();
-  if (served != AccessibilityService::Idle) gLastServed = std::chrono::steady_clock::now();
-  return served == AccessibilityService::Input;
+void AccessibilityBeforeWait(std::vector<pollfd>& descriptors, int& timeoutMs) {
+  if (const AccessibilityModule* module = Module()) module->beforeWait(&descriptors, &timeoutMs);
 }
 
-int AccessibilityWakeMs() {
-  return std::chrono::steady_clock::now() - gLastServed < kBusySpell ? kBusyWakeMs : kIdleWakeMs;
+bool AccessibilityAfterWait(std::span<const pollfd> busDescriptors) {
+  const AccessibilityModule* module = Module();
+  if (module == nullptr) return false;
+  return module->afterWait(busDescriptors.data(), busDescriptors.size()) == AccessibilityService::Input;
 }
 
 }  // namespace cwrun

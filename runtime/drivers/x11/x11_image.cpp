@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/drivers/x11/x11_await.h"
+
 namespace cwrun {
 namespace {
 
@@ -30,11 +32,13 @@ bool SegmentFor(X11Display& display, SharedImage& shared, size_t size) {
     return false;
   }
   const uint32_t segment = xcb_generate_id(display.connection);
-  xcb_generic_error_t* error = xcb_request_check(display.connection,
-                                                 xcb_shm_attach_checked(display.connection, segment, id, 1));
+  const xcb_void_cookie_t attach = xcb_shm_attach_checked(display.connection, segment, id, 1);
+  // Once the round trip is answered, the attachment's outcome is in and the check does not wait.
+  const bool answered = SyncX11(display);
+  xcb_generic_error_t* error = answered ? xcb_request_check(display.connection, attach) : nullptr;
   // Once both sides hold it, it goes away with the last of them.
   shmctl(id, IPC_RMID, nullptr);
-  if (error != nullptr) {
+  if (!answered || error != nullptr) {
     std::free(error);
     shmdt(memory);
     return false;
@@ -84,8 +88,7 @@ bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const P
     PutPlain(display, image, window, frame);
   }
   // The answer comes after the server has read the image.
-  free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection), nullptr));
-  return !X11Lost(display);
+  return SyncX11(display);
 }
 
 void ReleaseImage(X11Display& display, X11Image& image) {

@@ -17,6 +17,6 @@ void SetWindowTitles(const X11Display& display, xcb_window_t id, const WindowTit
 void SetFixedSize(const X11Display& display, xcb_window_t id, ScreenPoint corner, int width, int height);
 // Where the window's top-left pixel is on the root window; nullopt when the
 // server cannot say.
-std::optional<ScreenPoint> OriginOnScreen(const X11Display& display, xcb_window_t id);
+std::optional<ScreenPoint> OriginOnScreen(X11Display& display, xcb_window_t id);
 
 }  // namespace cwrun
