@@ -113,7 +113,7 @@ int RunDialog(PreparedRun& run, Streams streams) {
 
   ApplySettings(options, driver, !scriptDriver);
   const cwrun::StandardDate result = CallDialog(procedures.Value(), options);
-  cwrun::StopCancelTimer();
+  cwrun::StopCancelTimer();  // a timeout after the dialog ended is none
   ClearSettings();
   streams.out.flush();
 
@@ -158,9 +158,16 @@ int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
   InstallCancelSignals();
   if (options.timeoutSeconds) cwrun::CancelAfter(std::chrono::seconds(*options.timeoutSeconds));
   auto prepared = PrepareRun(std::move(options), streams.in);
-  if (cwrun::CancelRequested()) return StatusOfCancel();
-  if (!prepared) return Refuse(streams.err, prepared.Reason());
-  return StatusAfterCancel(RunDialog(prepared.Value(), streams));
+  int status = 0;
+  if (cwrun::CancelRequested()) {
+    status = StatusOfCancel();
+  } else if (!prepared) {
+    status = Refuse(streams.err, prepared.Reason());
+  } else {
+    status = StatusAfterCancel(RunDialog(prepared.Value(), streams));
+  }
+  cwrun::StopCancelTimer();
+  return status;
 }
 
 }  // namespace
