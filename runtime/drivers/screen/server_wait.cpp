@@ -38,6 +38,10 @@ ServerWake WaitForServer(int displayDescriptor, int timeoutMs, bool withBus) {
   return woke;
 }
 
+std::string DidNotAnswer() {
+  return "did not answer within " + std::to_string(kServerAnswerLimit.count() / 1000) + " s";
+}
+
 int MsUntil(std::chrono::steady_clock::time_point deadline) {
   const auto left = deadline - std::chrono::steady_clock::now();
   if (left <= std::chrono::steady_clock::duration::zero()) return 0;

@@ -3,11 +3,14 @@
 // descriptor and, when asked, the accessibility bus's descriptors, in a single
 // poll. A wait for a server's answer has a deadline besides.
 #include <chrono>
+#include <string>
 
 namespace cwrun {
 
 // A server that leaves a request this long unanswered is taken for lost.
 inline constexpr std::chrono::milliseconds kServerAnswerLimit{5000};
+// How the messages say it, after the server's name: "did not answer within 5 s".
+std::string DidNotAnswer();
 
 struct ServerWake {
   bool display = false;    // the display's descriptor is readable, or hung up

@@ -106,7 +106,7 @@ std::string RoundTripFailure(RoundTrip outcome, const std::string& name) {
   const std::string compositor = "the Wayland compositor at " + name;
   switch (outcome) {
     case RoundTrip::Silent:
-      return compositor + " did not answer within " + std::to_string(kServerAnswerLimit.count() / 1000) + " s";
+      return compositor + " " + DidNotAnswer();
     case RoundTrip::Cancelled:
       return "the connection to " + compositor + " was cancelled";
     case RoundTrip::Done:

@@ -314,8 +314,7 @@ WaitResult Wait(void* self, Window& window) {
     if (TakeSeatEvents(screen, window)) return WaitResult::Input;
     if (HeldArrowStepped(screen, window)) return WaitResult::Input;
     if (!screen.toplevel->Configured() && MsUntil(screen.configureDeadline) == 0) {
-      Fail(screen, "the Wayland compositor at " + screen.connection->displayName + " did not answer within " +
-                       std::to_string(kServerAnswerLimit.count() / 1000) + " s");
+      Fail(screen, "the Wayland compositor at " + screen.connection->displayName + " " + DidNotAnswer());
       break;
     }
     // A screen reader's requests come over the bus, served in the same wait.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/drivers/screen/cancel_wake.h"
 #include "runtime/drivers/screen/desktop_scale.h"
 #include "runtime/drivers/screen/server_wait.h"
 #include "runtime/drivers/x11/x11_await.h"
@@ -65,9 +66,11 @@ std::string DisplayName() {
 }
 
 std::string SilentText(const X11Display& display) {
-  return "the X server on display " + display.name + " did not answer within " +
-         std::to_string(kServerAnswerLimit.count() / 1000) + " s";
+  return "the X server on display " + display.name + " " + DidNotAnswer();
 }
+
+// The wait for an answer ended without one.
+bool Unanswered(const X11Display& display) { return X11Lost(display) || ScreenCancelled(); }
 
 // Two round trips: the atoms, the resources and the extensions; then the work
 // area and the monitors, which need the atom and the extension. RandR's
@@ -89,7 +92,8 @@ bool LearnServer(X11Display& display, std::string* reason) {
     return false;
   }
   display.xftDpi = XftDpiOf(ResourceText(Await<xcb_get_property_reply_t>(display, resources).get()));
-  if (!SyncX11(display)) return false;  // the extensions' answers are in
+  // The resources were asked after the extensions: once they are answered, so are those.
+  if (Unanswered(display)) return false;
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
   display.sharedMemory = shm != nullptr && shm->present && ServerIsLocal(display.name);
@@ -110,9 +114,10 @@ bool LearnServer(X11Display& display, std::string* reason) {
     Await<xcb_randr_query_version_reply_t>(display, version);
     display.layout.outputs = MonitorsOf(Await<xcb_randr_get_monitors_reply_t>(display, monitors).get());
   }
-  // Answered before the work area was: xcb reads it without waiting from now on.
+  if (Unanswered(display)) return false;
+  // Asked before the work area: xcb takes its answer without waiting.
   xcb_get_maximum_request_length(c);
-  return !X11Lost(display);
+  return true;
 }
 
 std::unique_ptr<X11Display> gDisplay;
