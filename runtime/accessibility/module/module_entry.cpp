@@ -100,8 +100,9 @@ AccessibilityService AfterWait(const pollfd* descriptors, size_t count) {
   return AccessibilityService::Served;
 }
 
-const AccessibilityModule kModule{kAccessibilityModuleVersion, Start,     WindowOpened, WindowClosed, Announce,
-                                  BeforeWait,                  AfterWait, DeliverKeyToListeners};
+const AccessibilityModule kModule{
+    kAccessibilityModuleVersion, Start, WindowOpened, WindowClosed, Announce, BeforeWait, AfterWait,
+    DeliverKeyToListeners};
 
 }  // namespace
 }  // namespace cwrun
