@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/accessibility/plugin_interface.h"
 #include "runtime/base/resolve_symbol.h"
+#include "runtime/windows/cancel.h"
 
 namespace cwrun {
 namespace {
@@ -47,9 +49,25 @@ const AccessibilityModule* LoadModule(std::string& reason) {
 std::mutex gAskedMutex;
 std::future<bool> gAsked;
 
+// The question's calls have time limits, but libdbus authenticates a new
+// connection with none: a bus that takes the connection and never answers
+// would hold the window for good. The answer is awaited this long, and a
+// cancel ends the wait; a question left unanswered is taken for "no".
+constexpr auto kLongestAnswer = std::chrono::seconds(2);
+constexpr auto kCancelLook = std::chrono::milliseconds(20);
+// Kept, never waited for: the asking thread may be blocked for good.
+std::future<bool>* gAbandoned = nullptr;
+
 bool Wanted() {
+  AccessibilityPrepare();
   std::lock_guard lock(gAskedMutex);
-  return gAsked.valid() ? gAsked.get() : AccessibilityWanted();
+  const auto deadline = std::chrono::steady_clock::now() + kLongestAnswer;
+  while (gAsked.wait_for(kCancelLook) != std::future_status::ready) {
+    if (std::chrono::steady_clock::now() < deadline && !CancelRequested()) continue;
+    gAbandoned = new std::future<bool>(std::move(gAsked));
+    return false;
+  }
+  return gAsked.get();
 }
 
 // Decided once: the first window the screen shows asks.

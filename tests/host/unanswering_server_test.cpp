@@ -42,10 +42,18 @@ using Variables = std::vector<std::pair<std::string, std::string>>;
 std::vector<std::string> CommandEnvironment(const Variables& set) {
   static const char* const kDropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "VELDRIN_WINDOW_SYSTEM=",
                                          "VELDRIN_ACCESSIBILITY=", "VELDRIN_LIBRARY=", "VELDRIN_TODAY=",
-                                         "VELDRIN_INI="};
-  std::vector<std::string> entries{"VELDRIN_ACCESSIBILITY=0", "VELDRIN_TODAY=2026-12-22",
-                                   "VELDRIN_INI=/nonexistent/veldrin-test.ini"};
+                                         "VELDRIN_INI=", "DBUS_SESSION_BUS_ADDRESS="};
+  const Variables defaults{{"VELDRIN_ACCESSIBILITY", "0"},
+                           {"VELDRIN_TODAY", "2026-12-22"},
+                           {"VELDRIN_INI", "/nonexistent/veldrin-test.ini"},
+                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+  std::vector<std::string> entries;
   for (const auto& [name, value] : set) entries.push_back(name + "=" + value);
+  for (const auto& [name, value] : defaults) {
+    bool given = false;
+    for (const auto& [setName, setValue] : set) given = given || setName == name;
+    if (!given) entries.push_back(name + "=" + value);
+  }
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     bool dropped = false;
@@ -99,36 +107,59 @@ class Launched {
   void Signal(int number) const {
     if (pid_ > 0) ::kill(pid_, number);
   }
-  // Waits up to `limit` for the end: the exit status, or -1 when it was
-  // killed (by a signal it did not turn into a status, or by this test).
+  // Whether it has ended; the end is timed when it is first seen here.
+  bool Ended() {
+    if (pid_ <= 0) return true;
+    if (::waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+    Reaped();
+    return true;
+  }
+  // Waits up to `limit` from the start for the end: the exit status, or -1
+  // when it was killed (by a signal it did not turn into a status, or by this test).
   int Finish(Seconds limit) {
     const auto deadline = started_ + std::chrono::duration_cast<Clock::duration>(limit);
-    int status = 0;
-    while (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0) {
+    while (!Ended()) {
       if (Clock::now() > deadline) {
         ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        status = -1;
+        ::waitpid(pid_, nullptr, 0);
+        status_ = -1;
+        Reaped();
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    pid_ = -1;
-    elapsed_ = Clock::now() - started_;
-    char chunk[512];
-    for (ssize_t n; (n = ::read(errors_, chunk, sizeof chunk)) > 0;) stderr_.append(chunk, static_cast<size_t>(n));
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_ >= 0 && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
   double ElapsedSeconds() const { return elapsed_.count(); }
   const std::string& Errors() const { return stderr_; }
 
  private:
+  void Reaped() {
+    pid_ = -1;
+    elapsed_ = Clock::now() - started_;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(errors_, chunk, sizeof chunk)) > 0;) stderr_.append(chunk, static_cast<size_t>(n));
+  }
+
   pid_t pid_ = -1;
+  int status_ = 0;
   int input_ = -1, errors_ = -1;
   Clock::time_point started_;
   Seconds elapsed_{0};
   std::string stderr_;
 };
+
+// Watches the commands together, so that each one's end is timed when it
+// comes, until all have ended or `limit` has passed.
+void AwaitAll(const std::vector<Launched*>& commands, Seconds limit) {
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+  for (;;) {
+    bool all = true;
+    for (Launched* command : commands) all = command->Ended() && all;
+    if (all || Clock::now() > deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 // A server that takes the connection and says nothing; its variables name it.
 class Unanswering {
@@ -171,6 +202,7 @@ class StoppedXServer : public Unanswering {
 // WAYLAND_DISPLAY names it in a private runtime directory.
 class MuteSocket : public Unanswering {
  public:
+  std::string Path() const { return runtime_.PathOf("mute-0"); }
   ~MuteSocket() override {
     if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
     if (accepting_.joinable()) accepting_.join();
@@ -181,7 +213,7 @@ class MuteSocket : public Unanswering {
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string path = runtime_.PathOf("mute-0");
+    const std::string path = Path();
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 16) != 0) {
@@ -273,6 +305,9 @@ TEST(UnansweringServer, EveryWaitEndsOnTimeSignalOrAsALostDisplay) {
     std::this_thread::sleep_for(Seconds(kSignalAfter));
     for (size_t at = 0; at < std::size(kEnds); ++at)
       if (kEnds[at].signal != 0) running[at]->Signal(kEnds[at].signal);
+    std::vector<Launched*> all;
+    for (auto& command : running) all.push_back(command.get());
+    AwaitAll(all, Seconds(15));
     for (size_t at = 0; at < std::size(kEnds); ++at) {
       const EndCase& end = kEnds[at];
       SCOPED_TRACE(end.name);
@@ -290,6 +325,35 @@ TEST(UnansweringServer, EveryWaitEndsOnTimeSignalOrAsALostDisplay) {
   }
 }
 
+// A session bus that takes the connection and never answers, asked whether
+// a screen reader is on: the window comes without accessibility, and the
+// time limit and the signals still end it.
+TEST(UnansweringServer, ASilentSessionBusHoldsNothingUp) {
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string display;
+  const int server = StartXServer(xvfb, display);
+  ASSERT_GT(server, 0) << "Xvfb did not come up";
+  MuteSocket bus;
+  std::string why;
+  ASSERT_TRUE(bus.Start(why)) << why;
+  const Variables names{{"DISPLAY", display},
+                        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus.Path()},
+                        {"VELDRIN_ACCESSIBILITY", ""}};
+  Launched timed({"calendar", "--timeout", "4"}, names);
+  Launched signalled({"calendar"}, names);
+  std::this_thread::sleep_for(Seconds(kSignalAfter));
+  signalled.Signal(SIGTERM);
+  AwaitAll({&timed, &signalled}, Seconds(15));
+  EXPECT_EQ(timed.Finish(Seconds(15)), 5) << timed.Errors();
+  EXPECT_GE(timed.ElapsedSeconds(), 3.9);
+  EXPECT_LE(timed.ElapsedSeconds(), 7.0);
+  EXPECT_EQ(timed.Errors(), "");
+  EXPECT_EQ(signalled.Finish(Seconds(10)), 143) << signalled.Errors();
+  EXPECT_LE(signalled.ElapsedSeconds(), 3.0);
+  StopProgram(server);
+}
+
 // A script on a standard input that never ends is read under the same limit
 // and the same signals as the dialog.
 TEST(UnansweringServer, AScriptOnAnEndlessStandardInputEndsOnTimeOrOnASignal) {
@@ -297,6 +361,7 @@ TEST(UnansweringServer, AScriptOnAnEndlessStandardInputEndsOnTimeOrOnASignal) {
   Launched signalled({"calendar", "--events", "-"}, {});
   std::this_thread::sleep_for(Seconds(kSignalAfter));
   signalled.Signal(SIGTERM);
+  AwaitAll({&timed, &signalled}, Seconds(10));
   EXPECT_EQ(timed.Finish(Seconds(10)), 5) << timed.Errors();
   EXPECT_GE(timed.ElapsedSeconds(), 1.9);
   EXPECT_LE(timed.ElapsedSeconds(), 4.0);
