@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -10,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -74,32 +77,50 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 // error kept. Killed when the test lets go of it.
 class Launched {
  public:
+  // The first frame's report comes on descriptor 3, for FirstFrameShown.
+  static constexpr int kFirstFrameDescriptor = 3;
+
   Launched(const std::vector<std::string>& arguments, const Variables& set) : started_(Clock::now()) {
-    int in[2], err[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+    int in[2], err[2], frame[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(frame, O_CLOEXEC) != 0) return;
     std::vector<std::string> argv{VELDRIN_COMMAND_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> envp = CommandEnvironment(set);
+    Variables withReport = set;
+    withReport.emplace_back("VELDRIN_FIRST_FRAME_FD", std::to_string(kFirstFrameDescriptor));
+    std::vector<std::string> envp = CommandEnvironment(withReport);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, frame[1], kFirstFrameDescriptor);
     if (posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(envp).data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(err[1]);
+    ::close(frame[1]);
     input_ = in[1];
     errors_ = err[0];
+    firstFrame_ = frame[0];
+  }
+
+  // Whether the window showed its first frame within `limit` from the start.
+  bool FirstFrameShown(Seconds limit) const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        started_ + std::chrono::duration_cast<Clock::duration>(limit) - Clock::now());
+    pollfd ready{firstFrame_, POLLIN, 0};
+    char report[64];
+    return ::poll(&ready, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) == 1 &&
+           ::read(firstFrame_, report, sizeof report) > 0;
   }
   ~Launched() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    if (input_ >= 0) ::close(input_);
-    if (errors_ >= 0) ::close(errors_);
+    for (int descriptor : {input_, errors_, firstFrame_})
+      if (descriptor >= 0) ::close(descriptor);
   }
   Launched(const Launched&) = delete;
   Launched& operator=(const Launched&) = delete;
@@ -131,6 +152,7 @@ class Launched {
     return status_ >= 0 && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
   double ElapsedSeconds() const { return elapsed_.count(); }
+  Clock::time_point EndedAt() const { return started_ + std::chrono::duration_cast<Clock::duration>(elapsed_); }
   const std::string& Errors() const { return stderr_; }
 
  private:
@@ -143,7 +165,7 @@ class Launched {
 
   pid_t pid_ = -1;
   int status_ = 0;
-  int input_ = -1, errors_ = -1;
+  int input_ = -1, errors_ = -1, firstFrame_ = -1;
   Clock::time_point started_;
   Seconds elapsed_{0};
   std::string stderr_;
@@ -323,6 +345,40 @@ TEST(UnansweringServer, EveryWaitEndsOnTimeSignalOrAsALostDisplay) {
       }
     }
   }
+}
+
+// An X server stopped while the dialog is open: nothing is asked of it while
+// the dialog waits, so the dialog waits on, and the time limit and the
+// signals still end it.
+TEST(UnansweringServer, AnOpenDialogOnAStoppedServerEndsOnTimeOrOnASignal) {
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string display;
+  const int server = StartXServer(xvfb, display);
+  ASSERT_GT(server, 0) << "Xvfb did not come up";
+  struct Continued {
+    int pid;
+    ~Continued() {
+      ::kill(pid, SIGCONT);
+      StopProgram(pid);
+    }
+  } continued{server};
+  const Variables names{{"DISPLAY", display}};
+  Launched timed({"calendar", "--timeout", "4"}, names);
+  Launched signalled({"calendar"}, names);
+  ASSERT_TRUE(timed.FirstFrameShown(Seconds(10)));
+  ASSERT_TRUE(signalled.FirstFrameShown(Seconds(10)));
+  ASSERT_EQ(::kill(server, SIGSTOP), 0);
+  const auto stopped = Clock::now();
+  signalled.Signal(SIGTERM);
+  AwaitAll({&timed, &signalled}, Seconds(15));
+  EXPECT_EQ(timed.Finish(Seconds(15)), 5) << timed.Errors();
+  EXPECT_GE(timed.ElapsedSeconds(), 3.9);
+  EXPECT_LE(timed.ElapsedSeconds(), 7.0);
+  EXPECT_EQ(timed.Errors(), "");
+  EXPECT_EQ(signalled.Finish(Seconds(10)), 143) << signalled.Errors();
+  EXPECT_LE(Seconds(signalled.EndedAt() - stopped).count(), 2.0) << "ended by the signal";
+  EXPECT_EQ(signalled.Errors(), "");
 }
 
 // A session bus that takes the connection and never answers, asked whether
