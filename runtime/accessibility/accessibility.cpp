@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/accessibility/plugin_interface.h"
@@ -55,8 +57,6 @@ std::future<bool> gAsked;
 // cancel ends the wait; a question left unanswered is taken for "no".
 constexpr auto kLongestAnswer = std::chrono::seconds(2);
 constexpr auto kCancelLook = std::chrono::milliseconds(20);
-// Kept, never waited for: the asking thread may be blocked for good.
-std::future<bool>* gAbandoned = nullptr;
 
 bool Wanted() {
   AccessibilityPrepare();
@@ -64,7 +64,7 @@ bool Wanted() {
   const auto deadline = std::chrono::steady_clock::now() + kLongestAnswer;
   while (gAsked.wait_for(kCancelLook) != std::future_status::ready) {
     if (std::chrono::steady_clock::now() < deadline && !CancelRequested()) continue;
-    gAbandoned = new std::future<bool>(std::move(gAsked));
+    gAsked = {};  // the asking thread, detached, may be blocked for good
     return false;
   }
   return gAsked.get();
@@ -87,7 +87,12 @@ const AccessibilityModule* Module() {
 
 void AccessibilityPrepare() {
   std::lock_guard lock(gAskedMutex);
-  if (!gAsked.valid()) gAsked = std::async(std::launch::async, AccessibilityQuestion());
+  if (gAsked.valid()) return;
+  // A detached thread and a promise, not std::async: an answer that never
+  // comes must not hold up whoever lets go of the future.
+  auto answer = std::make_shared<std::promise<bool>>();
+  gAsked = answer->get_future();
+  std::thread([answer, question = AccessibilityQuestion()] { answer->set_value(question()); }).detach();
 }
 
 bool AccessibilityActive() { return Module() != nullptr; }
