@@ -30,6 +30,10 @@ if command -v sway >/dev/null && [ -e "$build/lib/libcwwayland.so.1" ]; then
   echo "bench: first frame under a headless sway ($runs runs each)..." >&2
   "$here/first-frame-wayland" "$build" --runs "$runs" "${compare[@]}" --json "$out/first-frame-wayland.json" >/dev/null
 fi
+if /usr/bin/python3 -c "import pyatspi" 2>/dev/null && command -v dbus-run-session >/dev/null; then
+  echo "bench: one accessibility-bus call..." >&2
+  "$here/bus-call" "$build" --json "$out/bus-call.json" >/dev/null 2>&1 || true
+fi
 
 python3 - "$out" <<'PY'
 import json, os, re, sys
@@ -87,6 +91,13 @@ frame_rows(frame, "")
 wayland = os.path.join(out, "first-frame-wayland.json")
 if os.path.exists(wayland):
     frame_rows(json.load(open(wayland)), " (Wayland)")
+
+bus = os.path.join(out, "bus-call.json")
+if os.path.exists(bus):
+    b = json.load(open(bus))
+    row("one accessibility-bus call (Component.GetExtents)", f"{b['median_ms']:.3f} ms", "<= 0.300 ms",
+        "met" if b["median_ms"] <= 0.3 else "NOT met")
+    row("idle dialog with accessibility on", f"{b['idle_wakeups_per_s']:.1f} wake-ups/s")
 
 m = re.search(r"\(([+-]\d+) KiB\); heap in use ([+-]\d+) bytes", soak)
 if m:

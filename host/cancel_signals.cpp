@@ -10,7 +10,7 @@
 namespace veldrin_host {
 namespace {
 
-constexpr int kCancelSignals[] = {SIGINT, SIGTERM};
+constexpr int kCancelSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kSignalExitBase = 128;
 
 std::atomic<int> gSignal{0};
@@ -34,6 +34,11 @@ void InstallCancelSignals() {
 }
 
 int CancelSignal() { return gSignal.load(); }
+
+int StatusOfCancel() {
+  if (const int number = CancelSignal(); number != 0) return kSignalExitBase + number;
+  return cwrun::CancelTimedOut() ? kExitTimedOut : kExitNothingChosen;
+}
 
 int StatusAfterCancel(int status) {
   const int number = CancelSignal();

@@ -1,13 +1,17 @@
 #pragma once
-// SIGINT and SIGTERM end the dialog as a cancel; the command then exits with
+// SIGINT, SIGTERM and SIGHUP end the dialog as a cancel; the command then exits with
 // 128 + the signal's number, as shells expect of a program a signal stopped.
 
 namespace veldrin_host {
 
-// Before the dialog starts, and before the screen does.
+// Before anything waits: the script on standard input, the screen, the dialog.
 void InstallCancelSignals();
 
 int CancelSignal();  // the first of them that came, 0 for none
+
+// The exit status of a run that a cancel ended before its dialog did: the
+// signal's, or --timeout's.
+int StatusOfCancel();
 
 // The exit status for a run that ended with `status`: a cancelled dialog's
 // "nothing chosen" becomes 128 + the signal; a failure stays a failure.

@@ -65,7 +65,8 @@ Options:
                      Wayland where $WAYLAND_DISPLAY or a wayland-0 socket
                      in $XDG_RUNTIME_DIR names a compositor, else X11 on
                      $DISPLAY); the same as $VELDRIN_WINDOW_SYSTEM
-  --timeout SECONDS  close the dialog by itself after SECONDS (1..1209600)
+  --timeout SECONDS  close the dialog by itself SECONDS after the command
+                     started (1..1209600)
                      and exit with status 5, printing nothing
   --attach PARENT    the dialog belongs to the host's window PARENT: an X11
                      window id (decimal or 0x-hex), x11:HEX or wayland:HANDLE
@@ -165,9 +166,10 @@ Exit status:
      or output that cannot be written (a full disk, a closed pipe); or
      the date was printed but could not be copied (--clipboard) or its
      snapshot could not be written; or the connection to the display was
-     lost while the dialog was open
-  5  --timeout closed the dialog
-  128+N  signal N (SIGINT, SIGTERM) cancelled the dialog
+     lost, or the display server did not answer within 5 seconds
+  5  --timeout closed the dialog (it counts from the start, over reading
+     a script from standard input and connecting to the display)
+  128+N  signal N (SIGINT, SIGTERM, SIGHUP) cancelled the dialog
 )";
 
 }  // namespace

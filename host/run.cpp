@@ -135,6 +135,7 @@ int RunDialog(PreparedRun& run, Streams streams) {
     driver = scriptDriver->AsDriver();
   } else {
     auto screen = OpenScreen(options.windowSystem);
+    if (!screen && cwrun::CancelRequested()) return StatusOfCancel();
     if (!screen) return Refuse(streams.err, screen.Reason());
     driver = screen.Value();
   }
@@ -143,14 +144,15 @@ int RunDialog(PreparedRun& run, Streams streams) {
   if (!procedures) return Refuse(streams.err, procedures.Reason());
 
   ApplySettings(options, driver, !scriptDriver);
-  if (options.timeoutSeconds) cwrun::CancelAfter(std::chrono::seconds(*options.timeoutSeconds));
   const cwrun::StandardDate result = CallDialog(procedures.Value(), options);
-  cwrun::StopCancelTimer();
+  cwrun::StopCancelTimer();  // a timeout after the dialog ended is none
   ClearSettings();
   streams.out.flush();
 
   // Set by a window that could not be opened, or by a snapshot on close that could not be written.
   const std::string windowError = cwrun::LastWindowError();
+  // A window that a cancel kept from opening is a cancelled dialog, not a failure.
+  if (!windowError.empty() && result == cwrun::kNoDate && cwrun::CancelRequested()) return StatusOfCancel();
   const bool snapshotFailed = windowError.starts_with("snapshot ");
   if (!windowError.empty() && !snapshotFailed) return Refuse(streams.err, "cannot open the window: " + windowError);
   if (scriptDriver && scriptDriver->Failed()) return Refuse(streams.err, "script " + scriptDriver->LastError());
@@ -183,10 +185,21 @@ int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
   // The same script language drives any host's dialogs from the environment.
   if (const char* events = std::getenv(cwrun::kEventsVariable); !options.events && events != nullptr && *events != '\0')
     options.events = events;
-  auto prepared = PrepareRun(std::move(options), streams.in);
-  if (!prepared) return Refuse(streams.err, prepared.Reason());
+  // The time limit and the signals hold from here, over reading a script from
+  // standard input and over connecting to the display.
   InstallCancelSignals();
-  return StatusAfterCancel(RunDialog(prepared.Value(), streams));
+  if (options.timeoutSeconds) cwrun::CancelAfter(std::chrono::seconds(*options.timeoutSeconds));
+  auto prepared = PrepareRun(std::move(options), streams.in);
+  int status = 0;
+  if (cwrun::CancelRequested()) {
+    status = StatusOfCancel();
+  } else if (!prepared) {
+    status = Refuse(streams.err, prepared.Reason());
+  } else {
+    status = StatusAfterCancel(RunDialog(prepared.Value(), streams));
+  }
+  cwrun::StopCancelTimer();
+  return status;
 }
 
 }  // namespace

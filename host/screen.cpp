@@ -35,14 +35,14 @@ cwrun::Result<cwrun::Driver*> OpenScreen(const std::optional<std::string>& windo
   if (x11.empty() && wayland.empty() && !cwrun::DisplayNamed()) {
     return cwrun::Failure(std::string("no display: DISPLAY and WAYLAND_DISPLAY are unset") + kUseEvents);
   }
+  // Only the command turns signals into a cancel, so only it has the screen
+  // watch for one, from the connection on.
+  cwrun::WakeScreenOnCancel();
   auto driver = cwrun::OpenScreenDriver();
   if (!driver) {
     const std::string named = !x11.empty() ? "DISPLAY=" + x11 : "WAYLAND_DISPLAY=" + wayland;
     return cwrun::Failure(driver.Reason() + " (" + named + ")" + kUseEvents);
   }
-  // Only the command turns signals into a cancel, so only it has the screen
-  // watch for one.
-  cwrun::WakeScreenOnCancel();
   return driver.Value();
 }
 

@@ -1,13 +1,36 @@
 #include "host/standard_streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ios>
 
+#include "runtime/windows/cancel.h"
+
 namespace veldrin_host {
+namespace {
+
+// A pipe that never ends must not outlast a signal or --timeout; false once
+// a cancel is requested.
+bool AwaitReadable(int descriptor) {
+  const int cancel = cwrun::CancelWakeDescriptor();
+  for (;;) {
+    if (cwrun::CancelRequested()) return false;
+    pollfd ready[2] = {{descriptor, POLLIN, 0}, {cancel, POLLIN, 0}};
+    const int polled = ::poll(ready, 2, -1);
+    if (cwrun::CancelRequested()) return false;
+    if (polled > 0 && ready[0].revents != 0) return true;
+    if (polled < 0 && errno != EINTR) return true;  // the read says what is wrong
+    char stale[64];  // a wake left from a cancel that was cleared since
+    if (polled > 0 && ::read(cancel, stale, sizeof stale) < 0) {
+    }
+  }
+}
+
+}  // namespace
 
 void HoldClosedStandardDescriptors() {
   for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
@@ -23,8 +46,9 @@ DescriptorInput::int_type DescriptorInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   ssize_t count = 0;
   do {
+    if (!AwaitReadable(descriptor_)) throw std::ios_base::failure("cancelled");
     count = ::read(descriptor_, buffer_, sizeof buffer_);
-  } while (count < 0 && errno == EINTR);
+  } while (count < 0 && (errno == EINTR || errno == EAGAIN));
   // The stream turns an exception from its buffer into bad().
   if (count < 0) throw std::ios_base::failure(std::strerror(errno));
   if (count == 0) return traits_type::eof();

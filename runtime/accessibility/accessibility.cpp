@@ -8,13 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/accessibility/plugin_interface.h"
 #include "runtime/base/message_text.h"
 #include "runtime/base/resolve_symbol.h"
+#include "runtime/windows/cancel.h"
 
 namespace cwrun {
 namespace {
@@ -49,9 +52,23 @@ const AccessibilityModule* LoadModule(std::string& reason) {
 std::mutex gAskedMutex;
 std::future<bool> gAsked;
 
+// The question's calls have time limits, but libdbus authenticates a new
+// connection with none: a bus that takes the connection and never answers
+// would hold the window for good. The answer is awaited this long, and a
+// cancel ends the wait; a question left unanswered is taken for "no".
+constexpr auto kLongestAnswer = std::chrono::seconds(2);
+constexpr auto kCancelLook = std::chrono::milliseconds(20);
+
 bool Wanted() {
+  AccessibilityPrepare();
   std::lock_guard lock(gAskedMutex);
-  return gAsked.valid() ? gAsked.get() : AccessibilityWanted();
+  const auto deadline = std::chrono::steady_clock::now() + kLongestAnswer;
+  while (gAsked.wait_for(kCancelLook) != std::future_status::ready) {
+    if (std::chrono::steady_clock::now() < deadline && !CancelRequested()) continue;
+    gAsked = {};  // the asking thread, detached, may be blocked for good
+    return false;
+  }
+  return gAsked.get();
 }
 
 // Decided once: the first window the screen shows asks.
@@ -76,14 +93,16 @@ void AccessibilityPrepare() {
   std::lock_guard lock(gAskedMutex);
   if (gAsked.valid()) return;
   AccessibilityAsk ask = AccessibilityQuestion();
-  // A thread only for a bus to ask.
-  if (ask.bus) {
-    gAsked = std::async(std::launch::async, std::move(ask.bus));
+  // A thread only for a bus to ask: a detached one and a promise, not
+  // std::async, as an answer that never comes must not hold up whoever lets
+  // go of the future.
+  auto answer = std::make_shared<std::promise<bool>>();
+  gAsked = answer->get_future();
+  if (!ask.bus) {
+    answer->set_value(ask.answer);
     return;
   }
-  std::promise<bool> known;
-  known.set_value(ask.answer);
-  gAsked = known.get_future();
+  std::thread([answer, question = std::move(ask.bus)] { answer->set_value(question()); }).detach();
 }
 
 bool AccessibilityActive() { return Module() != nullptr; }
@@ -105,23 +124,14 @@ bool AccessibilityKeyEvent(const ReaderKeyEvent& key) {
   return module != nullptr && module->keyEvent(key);
 }
 
-namespace {
-constexpr int kIdleWakeMs = 20;
-constexpr int kBusyWakeMs = 2;
-constexpr auto kBusySpell = std::chrono::seconds(1);
-std::chrono::steady_clock::time_point gLastServed;
-}  // namespace
-
-bool AccessibilityServe() {
-  const AccessibilityModule* module = Module();
-  if (module == nullptr) return false;
-  const AccessibilityService served = module->serve();
-  if (served != AccessibilityService::Idle) gLastServed = std::chrono::steady_clock::now();
-  return served == AccessibilityService::Input;
+void AccessibilityBeforeWait(std::vector<pollfd>& descriptors, int& timeoutMs) {
+  if (const AccessibilityModule* module = Module()) module->beforeWait(&descriptors, &timeoutMs);
 }
 
-int AccessibilityWakeMs() {
-  return std::chrono::steady_clock::now() - gLastServed < kBusySpell ? kBusyWakeMs : kIdleWakeMs;
+bool AccessibilityAfterWait(std::span<const pollfd> busDescriptors) {
+  const AccessibilityModule* module = Module();
+  if (module == nullptr) return false;
+  return module->afterWait(busDescriptors.data(), busDescriptors.size()) == AccessibilityService::Input;
 }
 
 }  // namespace cwrun

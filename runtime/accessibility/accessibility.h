@@ -2,8 +2,12 @@
 // What the screen driver asks of accessibility. Each call decides once per
 // process whether accessibility is wanted (accessibility_switch.h); when it is
 // not, every call returns at once and no accessibility library is loaded.
+#include <poll.h>
+
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "runtime/windows/window_model.h"
 
@@ -25,11 +29,13 @@ bool AccessibilityActive();
 void AccessibilityWindowOpened(const Window& window);
 void AccessibilityWindowClosed(const Window& window);
 void AccessibilityAnnounce(const Window& window);
-// True when a screen reader's request handed input to a window.
-bool AccessibilityServe();
-// How long the screen's wait may block before it serves the bus again: short
-// while a screen reader is asking, so that reading a grid is not held up.
-int AccessibilityWakeMs();
+// The bus waits in the screen's own poll, so that a request is answered when
+// it comes and an idle window sleeps. Before the poll: the bus's descriptors
+// are appended and the timeout (-1: none) may shorten. After it, given the
+// appended part: what came in is served; true when a screen reader's request
+// handed input to a window. Every Before is followed by one After.
+void AccessibilityBeforeWait(std::vector<pollfd>& descriptors, int& timeoutMs);
+bool AccessibilityAfterWait(std::span<const pollfd> busDescriptors);
 // True when a screen reader took the key: the driver then does not hand it on.
 bool AccessibilityKeyEvent(const ReaderKeyEvent& key);
 

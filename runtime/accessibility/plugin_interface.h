@@ -2,6 +2,11 @@
 // The table the accessibility module (libcwaccess) hands the runtime. The
 // runtime loads the module only when accessibility is wanted, so nothing of
 // ATK or GLib is mapped otherwise.
+#include <poll.h>
+
+#include <cstddef>
+#include <vector>
+
 #include "runtime/accessibility/accessibility.h"
 #include "runtime/windows/window_model.h"
 
@@ -21,13 +26,16 @@ struct AccessibilityModule {
   void (*windowClosed)(const Window& window) = nullptr;
   // Tells the bus what changed in the window since it was last told.
   void (*announce)(const Window& window) = nullptr;
-  // Serves the bus's pending requests without blocking.
-  AccessibilityService (*serve)() = nullptr;
+  // The bus's share of the screen's one poll: before it, the descriptors the
+  // bus waits on are appended and the timeout shortened to the bus's own;
+  // after it, with those descriptors' results, what came in is served.
+  void (*beforeWait)(std::vector<pollfd>* descriptors, int* timeoutMs) = nullptr;
+  AccessibilityService (*afterWait)(const pollfd* descriptors, size_t count) = nullptr;
   // Hands a key to the screen reader before the window sees it; true when the reader took it.
   bool (*keyEvent)(const ReaderKeyEvent& key) = nullptr;
 };
 
-inline constexpr int kAccessibilityModuleVersion = 3;
+inline constexpr int kAccessibilityModuleVersion = 4;
 inline constexpr const char* kAccessibilityModuleFile = "libcwaccess.so.1";
 inline constexpr const char* kAccessibilityModuleSymbol = "cwaccess_module";
 

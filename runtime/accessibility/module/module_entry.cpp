@@ -4,6 +4,7 @@
 #include <atk/atk.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/accessibility/module/accessible_registry.h"
 #include "runtime/accessibility/module/announcer.h"
@@ -14,9 +15,6 @@
 
 namespace cwrun {
 namespace {
-
-// Enough to drain what has come in without holding the dialog up.
-constexpr int kMaxDispatchesPerServe = 64;
 
 bool Start(const char* applicationName, std::string* reason) {
   g_set_prgname(applicationName != nullptr && *applicationName != '\0' ? applicationName : "veldrin");
@@ -56,21 +54,55 @@ void AnnounceWaitingOpenings() {
       if (const Window* window = FindOpenWindow(tracked.reference)) AnnounceOpened(tracked, *window);
 }
 
-AccessibilityService Serve() {
+// GLib's loop shares the screen's poll: prepared and queried before it,
+// checked and dispatched after it, owned by this thread in between.
+struct BusWait {
+  bool held = false;
+  gint priority = 0;
+  std::vector<GPollFD> descriptors;
+};
+BusWait gBusWait;
+
+void BeforeWait(std::vector<pollfd>* descriptors, int* timeoutMs) {
   GMainContext* context = g_main_context_default();
-  TakeInputHanded();
-  AccessibilityService served = AccessibilityService::Idle;
-  for (int dispatched = 0; dispatched < kMaxDispatchesPerServe; ++dispatched) {
-    if (!g_main_context_iteration(context, FALSE)) break;
-    served = AccessibilityService::Served;
-    if (TakeInputHanded()) return AccessibilityService::Input;
+  BusWait& wait = gBusWait;
+  wait.held = g_main_context_acquire(context);
+  if (!wait.held) return;
+  g_main_context_prepare(context, &wait.priority);
+  gint timeout = -1;
+  for (;;) {
+    const gint needed = g_main_context_query(context, wait.priority, &timeout, wait.descriptors.data(),
+                                             static_cast<gint>(wait.descriptors.size()));
+    const bool fits = static_cast<size_t>(needed) <= wait.descriptors.size();
+    wait.descriptors.resize(static_cast<size_t>(needed));
+    if (fits) break;
   }
-  if (served == AccessibilityService::Served) AnnounceWaitingOpenings();
-  return served;
+  for (const GPollFD& descriptor : wait.descriptors)
+    descriptors->push_back({descriptor.fd, static_cast<short>(descriptor.events), 0});
+  if (timeout >= 0 && (*timeoutMs < 0 || timeout < *timeoutMs)) *timeoutMs = timeout;
 }
 
-const AccessibilityModule kModule{kAccessibilityModuleVersion, Start, WindowOpened, WindowClosed, Announce, Serve,
-                                  DeliverKeyToListeners};
+AccessibilityService AfterWait(const pollfd* descriptors, size_t count) {
+  BusWait& wait = gBusWait;
+  if (!wait.held) return AccessibilityService::Idle;
+  wait.held = false;
+  GMainContext* context = g_main_context_default();
+  for (size_t at = 0; at < wait.descriptors.size(); ++at)
+    wait.descriptors[at].revents = at < count ? static_cast<gushort>(descriptors[at].revents) : 0;
+  TakeInputHanded();
+  const bool ready = g_main_context_check(context, wait.priority, wait.descriptors.data(),
+                                          static_cast<gint>(wait.descriptors.size()));
+  if (ready) g_main_context_dispatch(context);
+  g_main_context_release(context);
+  if (!ready) return AccessibilityService::Idle;
+  if (TakeInputHanded()) return AccessibilityService::Input;
+  AnnounceWaitingOpenings();
+  return AccessibilityService::Served;
+}
+
+const AccessibilityModule kModule{
+    kAccessibilityModuleVersion, Start, WindowOpened, WindowClosed, Announce, BeforeWait, AfterWait,
+    DeliverKeyToListeners};
 
 }  // namespace
 }  // namespace cwrun

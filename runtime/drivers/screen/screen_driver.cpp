@@ -8,6 +8,7 @@
 #include "runtime/accessibility/accessibility.h"
 #include "runtime/base/beside_runtime.h"
 #include "runtime/base/resolve_symbol.h"
+#include "runtime/drivers/screen/cancel_wake.h"
 #include "runtime/drivers/screen/window_system.h"
 #include "runtime/drivers/screen/window_system_choice.h"
 #include "runtime/render/fonts.h"
@@ -54,6 +55,7 @@ Result<LoadedSystem> Connect() {
     }
     if (!module) reason = module.Reason();
     tried += (tried.empty() ? "" : "; ") + reason;
+    if (ScreenCancelled()) return Failure(tried);  // no other system is tried for a cancelled run
   }
   // A Wayland compositor that did not answer, and no X11 to fall back on.
   if (environment.forced.empty() && environment.x11Display.empty()) tried += " and no X display (DISPLAY is unset)";

@@ -8,6 +8,7 @@
 
 #include "fractional-scale-v1-client.h"
 #include "runtime/drivers/screen/window_system_choice.h"
+#include "runtime/drivers/wayland/event_read.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-foreign-unstable-v2-client.h"
@@ -105,6 +106,20 @@ std::string Missing(const Connection& c) {
   return "";
 }
 
+std::string RoundTripFailure(RoundTrip outcome, const std::string& name) {
+  const std::string compositor = "the Wayland compositor at " + name;
+  switch (outcome) {
+    case RoundTrip::Silent:
+      return compositor + " " + DidNotAnswer();
+    case RoundTrip::Cancelled:
+      return "the connection to " + compositor + " was cancelled";
+    case RoundTrip::Done:
+    case RoundTrip::Closed:
+      break;
+  }
+  return compositor + " closed the connection";
+}
+
 }  // namespace
 
 std::string DisplayNameFromEnvironment() {
@@ -131,8 +146,10 @@ std::unique_ptr<Connection> Connect(std::string* reason) {
   connection->registry = wl_display_get_registry(connection->display);
   wl_registry_add_listener(connection->registry, &kRegistryListener, connection.get());
   // The globals, then what the outputs and the seat say of themselves.
-  if (wl_display_roundtrip(connection->display) < 0 || wl_display_roundtrip(connection->display) < 0) {
-    if (reason) *reason = "the Wayland compositor at " + connection->displayName + " closed the connection";
+  RoundTrip answered = AwaitRoundTrip(connection->display);
+  if (answered == RoundTrip::Done) answered = AwaitRoundTrip(connection->display);
+  if (answered != RoundTrip::Done) {
+    if (reason) *reason = RoundTripFailure(answered, connection->displayName);
     Disconnect(connection);
     return nullptr;
   }

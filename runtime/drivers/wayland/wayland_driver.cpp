@@ -1,10 +1,10 @@
 #include "runtime/drivers/wayland/wayland_driver.h"
 
-#include <poll.h>
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -19,8 +19,10 @@
 #include "runtime/drivers/screen/key_input.h"
 #include "runtime/drivers/screen/scale_fit.h"
 #include "runtime/drivers/screen/parent_window.h"
+#include "runtime/drivers/screen/server_wait.h"
 #include "runtime/drivers/wayland/bar_input.h"
 #include "runtime/drivers/wayland/connection.h"
+#include "runtime/drivers/wayland/event_read.h"
 #include "runtime/drivers/wayland/foreign_parent.h"
 #include "runtime/drivers/wayland/keyboard.h"
 #include "runtime/drivers/wayland/pointer.h"
@@ -55,6 +57,7 @@ struct Screen {
   HeldArrow held;
   ClickCounter clicks;
   wayland::BarButton bar;  // the close box of the title bar drawn here
+  std::chrono::steady_clock::time_point configureDeadline;  // for the toplevel's first configure
   std::string failure;  // set once the window cannot be served
 };
 
@@ -151,6 +154,7 @@ void Attach(void* self, Window& window) {
     }
     screen.parent = std::move(tied).Value();
   }
+  screen.configureDeadline = std::chrono::steady_clock::now() + kServerAnswerLimit;
   screen.shownTitle = window.title.value_or(std::string());
   screen.shown = &window;
   AccessibilityWindowOpened(window);
@@ -299,35 +303,25 @@ bool HeldArrowStepped(Screen& screen, Window& window) {
 
 int Sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 
-int WaitTimeout(const Screen& screen, bool accessible) {
+int WaitTimeout(const Screen& screen) {
   int timeout = MsUntilRepeat(screen.held, MonotonicMs());
   if (screen.keyboard) timeout = Sooner(timeout, screen.keyboard->MsUntilRepeat());
-  if (accessible) timeout = Sooner(timeout, AccessibilityWakeMs());
+  // The window is drawn once the compositor has configured it; one that does not is lost.
+  if (!screen.toplevel->Configured()) timeout = Sooner(timeout, MsUntil(screen.configureDeadline));
   return timeout;
 }
 
-// Reads what the compositor sent, waiting up to the timeout for it or for a
-// cancel request; false once the connection is gone.
-bool Dispatch(Screen& screen, int timeoutMs) {
+// Reads what the compositor sent, waiting up to the timeout for it, for a
+// cancel request or for the bus; false once the connection is gone.
+bool Dispatch(Screen& screen, int timeoutMs, bool accessible, bool& busInput) {
   wl_display* display = screen.connection->display;
-  while (wl_display_prepare_read(display) != 0)
-    if (wl_display_dispatch_pending(display) < 0) return false;
+  if (!wayland::PrepareRead(display)) return false;
   // Something dispatched just now is taken before any wait.
   if (!screen.events.empty()) timeoutMs = 0;
-  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-    wl_display_cancel_read(display);
-    return false;
-  }
-  pollfd ready[2] = {{wl_display_get_fd(display), POLLIN, 0}, {ScreenCancelDescriptor(), POLLIN, 0}};
-  const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
-  const int polled = ::poll(ready, count, timeoutMs);
-  if (count == 2 && (ready[1].revents & POLLIN)) DrainScreenCancel();
-  if (polled > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-    if (wl_display_read_events(display) < 0) return false;
-  } else {
-    wl_display_cancel_read(display);
-  }
-  return wl_display_dispatch_pending(display) >= 0;
+  ServerWake woke;
+  const bool read = wayland::WaitAndRead(display, timeoutMs, accessible, woke);
+  busInput = woke.busInput;
+  return read;
 }
 
 WaitResult Wait(void* self, Window& window) {
@@ -353,10 +347,15 @@ WaitResult Wait(void* self, Window& window) {
     if (TakeSeatEvents(screen, window)) return WaitResult::Input;
     if (screen.keyboard) screen.keyboard->Repeat();
     if (TakeSeatEvents(screen, window)) return WaitResult::Input;
-    // A screen reader's requests come over the bus, which this wait serves.
-    if (accessible && AccessibilityServe()) return WaitResult::Input;
     if (HeldArrowStepped(screen, window)) return WaitResult::Input;
-    if (!Dispatch(screen, WaitTimeout(screen, accessible))) Fail(screen, LostText(*screen.connection));
+    if (!screen.toplevel->Configured() && MsUntil(screen.configureDeadline) == 0) {
+      Fail(screen, "the Wayland compositor at " + screen.connection->displayName + " " + DidNotAnswer());
+      break;
+    }
+    // A screen reader's requests come over the bus, served in the same wait.
+    bool busInput = false;
+    if (!Dispatch(screen, WaitTimeout(screen), accessible, busInput)) Fail(screen, LostText(*screen.connection));
+    if (busInput) return WaitResult::Input;
   }
   SetCallError(screen.failure);
   Forget(screen);

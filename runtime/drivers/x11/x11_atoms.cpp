@@ -1,7 +1,8 @@
 #include "runtime/drivers/x11/x11_atoms.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "runtime/drivers/x11/x11_await.h"
 
 namespace cwrun {
 namespace {
@@ -23,13 +24,12 @@ AtomCookies RequestAtoms(xcb_connection_t* connection) {
   return cookies;
 }
 
-bool ReceiveAtoms(xcb_connection_t* connection, const AtomCookies& cookies, Atoms& atoms) {
+bool ReceiveAtoms(X11Display& display, const AtomCookies& cookies, Atoms& atoms) {
   bool all = true;
   for (int name = 0; name < kAtomCount; ++name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies.cookie[name], nullptr);
+    const auto reply = Await<xcb_intern_atom_reply_t>(display, cookies.cookie[name]);
     all = all && reply != nullptr;
     atoms.atom[name] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
   }
   return all;
 }

@@ -5,6 +5,8 @@
 
 namespace cwrun {
 
+struct X11Display;
+
 enum AtomName {
   kAtomWmProtocols,
   kAtomWmDeleteWindow,
@@ -35,6 +37,6 @@ struct AtomCookies {
 
 AtomCookies RequestAtoms(xcb_connection_t* connection);
 // False when the server did not answer every one.
-bool ReceiveAtoms(xcb_connection_t* connection, const AtomCookies& cookies, Atoms& atoms);
+bool ReceiveAtoms(X11Display& display, const AtomCookies& cookies, Atoms& atoms);
 
 }  // namespace cwrun

@@ -1,5 +1,6 @@
 #include "runtime/drivers/x11/x11_display.h"
 
+#include <xcb/bigreq.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 
@@ -7,18 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/drivers/screen/cancel_wake.h"
 #include "runtime/drivers/screen/desktop_scale.h"
+#include "runtime/drivers/screen/server_wait.h"
+#include "runtime/drivers/x11/x11_await.h"
+#include "runtime/drivers/x11/x11_connect.h"
 
 namespace cwrun {
 namespace {
-
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-Owned<Reply> Own(Reply* reply) {
-  return Owned<Reply>(reply, &std::free);
-}
 
 // A server on another machine cannot map this machine's shared memory.
 bool ServerIsLocal(const std::string& name) {
@@ -68,27 +65,41 @@ std::string DisplayName() {
   return name != nullptr && *name != '\0' ? name : "(unnamed)";
 }
 
+std::string SilentText(const X11Display& display) {
+  return "the X server on display " + display.name + " " + DidNotAnswer();
+}
+
+// The wait for an answer ended without one.
+bool Unanswered(const X11Display& display) { return X11Lost(display) || ScreenCancelled(); }
+
 // Two round trips: the atoms, the resources and the extensions; then the work
 // area and the monitors, which need the atom and the extension. RandR's
 // version goes ahead of its monitors in the same batch; a server older than
 // 1.5 answers the monitors with an error, and the whole screen serves.
+// xcb learns of extensions, and of the longest request, with replies it
+// would wait for without a limit; they are asked for here, in the batches
+// that are awaited, so that xcb finds them answered later.
 bool LearnServer(X11Display& display, std::string* reason) {
   xcb_connection_t* c = display.connection;
   const xcb_window_t root = display.screen->root;
   xcb_prefetch_extension_data(c, &xcb_shm_id);
   xcb_prefetch_extension_data(c, &xcb_randr_id);
+  xcb_prefetch_extension_data(c, &xcb_big_requests_id);
   const AtomCookies atoms = RequestAtoms(c);
   const auto resources = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
-  if (!ReceiveAtoms(c, atoms, display.atoms)) {
-    *reason = "the X server on display " + display.name + " did not answer";
+  if (!ReceiveAtoms(display, atoms, display.atoms)) {
+    *reason = display.silent ? SilentText(display) : "the X server on display " + display.name + " did not answer";
     return false;
   }
-  display.xftDpi = XftDpiOf(ResourceText(Own(xcb_get_property_reply(c, resources, nullptr)).get()));
+  display.xftDpi = XftDpiOf(ResourceText(Await<xcb_get_property_reply_t>(display, resources).get()));
+  // The resources were asked after the extensions: once they are answered, so are those.
+  if (Unanswered(display)) return false;
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
   display.sharedMemory = shm != nullptr && shm->present && ServerIsLocal(display.name);
   display.shmOpcode = shm != nullptr ? shm->major_opcode : 0;
   const bool hasRandr = randr != nullptr && randr->present;
+  xcb_prefetch_maximum_request_length(c);
 
   const auto workArea = xcb_get_property(c, 0, root, display.atoms[kAtomNetWorkarea], XCB_ATOM_CARDINAL, 0, 4);
   xcb_randr_query_version_cookie_t version{};
@@ -98,11 +109,14 @@ bool LearnServer(X11Display& display, std::string* reason) {
     monitors = xcb_randr_get_monitors(c, root, 1);
   }
   display.layout.screen = {0, 0, display.screen->width_in_pixels, display.screen->height_in_pixels};
-  display.layout.workArea = WorkAreaOf(Own(xcb_get_property_reply(c, workArea, nullptr)).get());
+  display.layout.workArea = WorkAreaOf(Await<xcb_get_property_reply_t>(display, workArea).get());
   if (hasRandr) {
-    Own(xcb_randr_query_version_reply(c, version, nullptr));
-    display.layout.outputs = MonitorsOf(Own(xcb_randr_get_monitors_reply(c, monitors, nullptr)).get());
+    Await<xcb_randr_query_version_reply_t>(display, version);
+    display.layout.outputs = MonitorsOf(Await<xcb_randr_get_monitors_reply_t>(display, monitors).get());
   }
+  if (Unanswered(display)) return false;
+  // Asked before the work area: xcb takes its answer without waiting.
+  xcb_get_maximum_request_length(c);
   return true;
 }
 
@@ -120,8 +134,21 @@ X11Display* ConnectX11(std::string* reason) {
   ForgetLostX11();
   auto display = std::make_unique<X11Display>();
   display->name = DisplayName();
-  int screenNumber = 0;
-  display->connection = xcb_connect(nullptr, &screenNumber);
+  const X11Connect made = ConnectX11Within();
+  display->connection = made.connection;
+  switch (made.outcome) {
+    case ConnectOutcome::Made:
+      break;
+    case ConnectOutcome::Silent:
+      *reason = SilentText(*display);
+      return nullptr;
+    case ConnectOutcome::Cancelled:
+      *reason = "the connection to display " + display->name + " was cancelled";
+      return nullptr;
+    case ConnectOutcome::Failed:
+      *reason = "cannot open the display " + display->name + ": no thread to connect on";
+      return nullptr;
+  }
   if (xcb_connection_has_error(display->connection)) {
     *reason = gLost.empty() ? "cannot open the display " + display->name
                             : gLost + ", and it cannot be opened again";
@@ -129,21 +156,29 @@ X11Display* ConnectX11(std::string* reason) {
   }
   const xcb_setup_t* setup = xcb_get_setup(display->connection);
   auto screens = xcb_setup_roots_iterator(setup);
-  for (int skip = 0; skip < screenNumber && screens.rem > 0; ++skip) xcb_screen_next(&screens);
+  for (int skip = 0; skip < made.screenNumber && screens.rem > 0; ++skip) xcb_screen_next(&screens);
   display->screen = screens.rem > 0 ? screens.data : nullptr;
   if (display->screen == nullptr || !DrawableFormat(setup, display->screen)) {
     *reason = "display " + display->name + " has no 24-bit true-colour screen";
     return nullptr;
   }
-  if (!LearnServer(*display, reason)) return nullptr;
+  if (!LearnServer(*display, reason)) {
+    if (reason->empty()) *reason = LostText(*display);
+    return nullptr;
+  }
   gDisplay = std::move(display);
   gLost.clear();
   return gDisplay.get();
 }
 
-bool X11Lost(const X11Display& display) { return xcb_connection_has_error(display.connection) != 0; }
+bool X11Lost(const X11Display& display) {
+  return display.silent || xcb_connection_has_error(display.connection) != 0;
+}
+
+void MarkX11Silent(X11Display& display) { display.silent = true; }
 
 std::string LostText(const X11Display& display) {
+  if (display.silent) return SilentText(display);
   return "the connection to display " + display.name + " was lost";
 }
 

@@ -25,14 +25,17 @@ struct X11Display {
   std::optional<double> xftDpi;   // from the resource database
   bool sharedMemory = false;      // MIT-SHM, on a server of this machine
   uint8_t shmOpcode = 0;          // the extension's major opcode, to tell its errors
+  bool silent = false;            // left a request unanswered past the answer limit
 };
 
 // The connection, made on the first call and again after the last one was
 // lost; null with the reason when the server cannot be reached or serves no
 // window the driver can draw into.
 X11Display* ConnectX11(std::string* reason);
-// Whether the connection broke; then the driver's wait ends with LostText().
+// Whether the connection broke, or the server stopped answering; then the
+// driver's wait ends with LostText().
 bool X11Lost(const X11Display& display);
+void MarkX11Silent(X11Display& display);
 std::string LostText(const X11Display& display);
 // Drops a broken connection, so that the next ConnectX11 makes a new one.
 void ForgetLostX11();

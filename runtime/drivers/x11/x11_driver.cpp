@@ -1,9 +1,7 @@
 #include "runtime/drivers/x11/x11_driver.h"
 
-#include <poll.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -17,6 +15,7 @@
 #include "runtime/drivers/screen/parent_window.h"
 #include "runtime/drivers/screen/placement.h"
 #include "runtime/drivers/screen/scale_fit.h"
+#include "runtime/drivers/screen/server_wait.h"
 #include "runtime/drivers/x11/x11_display.h"
 #include "runtime/drivers/x11/x11_focus.h"
 #include "runtime/drivers/x11/x11_image.h"
@@ -297,21 +296,6 @@ bool TakeEvents(Screen& screen, Window& window) {
   return input;
 }
 
-int WaitTimeout(const Screen& screen, bool accessible) {
-  int timeout = MsUntilRepeat(screen.held, MonotonicMs());
-  if (accessible) timeout = timeout < 0 ? AccessibilityWakeMs() : std::min(timeout, AccessibilityWakeMs());
-  return timeout;
-}
-
-// Blocks until the server sends something, a cancel is requested, or the timeout passes.
-void Block(const Screen& screen, int timeoutMs) {
-  pollfd ready[2] = {{xcb_get_file_descriptor(screen.display->connection), POLLIN, 0},
-                     {ScreenCancelDescriptor(), POLLIN, 0}};
-  const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
-  ::poll(ready, count, timeoutMs);
-  if (count == 2 && (ready[1].revents & POLLIN)) DrainScreenCancel();
-}
-
 WaitResult Wait(void* self, Window& window) {
   Screen& screen = *static_cast<Screen*>(self);
   if (screen.failure.empty() && (screen.shown != &window || screen.id == 0)) Attach(self, window);
@@ -331,14 +315,15 @@ WaitResult Wait(void* self, Window& window) {
     // before the window is there.
     if (screen.presented && !screen.keyboard.ready) SetUpKeyboard(screen.keyboard, screen.display->connection);
     if (TakeEvents(screen, window)) return WaitResult::Input;
-    if (!screen.failure.empty()) break;
-    // A screen reader's requests come over the bus, which this wait serves.
-    if (accessible && AccessibilityServe()) return WaitResult::Input;
+    if (!screen.failure.empty() || X11Lost(*screen.display)) continue;
     if (RepeatHeldArrow(screen.held, window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY),
                         MonotonicMs()))
       return WaitResult::Input;
     xcb_flush(screen.display->connection);  // what the events asked for goes out before the wait
-    Block(screen, WaitTimeout(screen, accessible));
+    // A screen reader's requests come over the bus, served in the same wait.
+    const ServerWake woke = WaitForServer(xcb_get_file_descriptor(screen.display->connection),
+                                          MsUntilRepeat(screen.held, MonotonicMs()), accessible);
+    if (woke.busInput) return WaitResult::Input;
   }
   SetCallError(screen.failure);
   if (screen.display != nullptr && X11Lost(*screen.display)) {

@@ -3,10 +3,13 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "runtime/drivers/x11/x11_await.h"
 
 namespace cwrun {
 namespace {
@@ -37,16 +40,22 @@ bool BeginSegment(X11Display& display, SharedImage& shared, size_t size) {
 }
 
 // A segment of at least `size` bytes attached on both sides; false when the
-// server cannot attach it.
+// server cannot attach it, or does not say within its answer limit.
 bool SegmentFor(X11Display& display, SharedImage& shared, size_t size) {
   if ((shared.memory == nullptr || shared.size < size) && !BeginSegment(display, shared, size)) return false;
   if (shared.confirmed) return true;
-  // No round trip when an event after the attach request has come already.
-  xcb_generic_error_t* error = xcb_request_check(display.connection, shared.attach);
+  // No round trip when an answer after the attach request has come already;
+  // else one, awaited no longer than any other.
+  xcb_connection_t* c = display.connection;
+  void* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  bool answered = xcb_poll_for_reply(c, shared.attach.sequence, &reply, &error) == 1;
+  if (!answered && SyncX11(display)) answered = xcb_poll_for_reply(c, shared.attach.sequence, &reply, &error) == 1;
+  std::free(reply);
   // Once both sides hold it, it goes away with the last of them.
   shmctl(shared.id, IPC_RMID, nullptr);
   shared.confirmed = true;
-  if (error != nullptr) {
+  if (!answered || error != nullptr) {
     std::free(error);
     shared.segment = 0;  // the server holds nothing to detach
     DropSegment(display, shared);
@@ -107,8 +116,7 @@ bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const P
     PutPlain(display, image, window, frame);
   }
   // The answer comes after the server has read the image.
-  free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection), nullptr));
-  return !X11Lost(display);
+  return SyncX11(display);
 }
 
 void ReleaseImage(X11Display& display, X11Image& image) {

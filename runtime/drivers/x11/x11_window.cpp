@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/drivers/x11/x11_await.h"
 #include "runtime/render/render_testing.h"
 
 namespace cwrun {
@@ -103,13 +104,11 @@ void SetFixedSize(const X11Display& display, xcb_window_t id, ScreenPoint corner
   xcb_configure_window(display.connection, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
 }
 
-std::optional<ScreenPoint> OriginOnScreen(const X11Display& display, xcb_window_t id) {
+std::optional<ScreenPoint> OriginOnScreen(X11Display& display, xcb_window_t id) {
   auto cookie = xcb_translate_coordinates(display.connection, id, display.screen->root, 0, 0);
-  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(display.connection, cookie, nullptr);
+  const auto reply = Await<xcb_translate_coordinates_reply_t>(display, cookie);
   if (reply == nullptr) return std::nullopt;
-  const ScreenPoint origin{reply->dst_x, reply->dst_y};
-  std::free(reply);
-  return origin;
+  return ScreenPoint{reply->dst_x, reply->dst_y};
 }
 
 }  // namespace cwrun

@@ -23,6 +23,6 @@ void SetFixedSize(const X11Display& display, xcb_window_t id, ScreenPoint corner
                   Gravity gravity = Gravity::NorthWest);
 // Where the window's top-left pixel is on the root window; nullopt when the
 // server cannot say.
-std::optional<ScreenPoint> OriginOnScreen(const X11Display& display, xcb_window_t id);
+std::optional<ScreenPoint> OriginOnScreen(X11Display& display, xcb_window_t id);
 
 }  // namespace cwrun

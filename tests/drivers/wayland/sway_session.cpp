@@ -194,9 +194,14 @@ bool SwaySession::Start(std::string& why) {
   return false;
 }
 
+void SwaySession::Pause() {
+  if (compositor_ > 0) kill(compositor_, SIGSTOP);
+}
+
 void SwaySession::Stop() {
   if (compositor_ <= 0) return;
   kill(compositor_, SIGTERM);
+  kill(compositor_, SIGCONT);
   if (WaitExit(compositor_, 5000) < 0) kill(compositor_, SIGKILL);
   compositor_ = -1;
 }

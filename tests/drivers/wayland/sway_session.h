@@ -25,6 +25,9 @@ class SwaySession {
   bool Start(std::string& why);
   // Ends the compositor, as when a session ends under its clients.
   void Stop();
+  // Stops the compositor with SIGSTOP, as a hung one: it takes connections
+  // and answers none. Stop() continues it before it ends it.
+  void Pause();
   // The compositor's socket, as an absolute path for WAYLAND_DISPLAY.
   const std::string& Socket() const { return socket_; }
 
