@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include "runtime/drivers/wayland/connection.h"
+#include "runtime/drivers/wayland/event_read.h"
 #include "xdg-foreign-unstable-v2-client.h"
 
 namespace cwrun::wayland {
@@ -30,8 +31,16 @@ Result<std::unique_ptr<ForeignParent>> ForeignParent::Tie(Connection& connection
   zxdg_imported_v2_add_listener(tied->imported_, &kImportedListener, tied.get());
   zxdg_imported_v2_set_parent_of(tied->imported_, surface);
   // The compositor says at once when it knows no such handle.
-  if (wl_display_roundtrip(connection.display) < 0)
-    return Failure("the Wayland compositor at " + connection.displayName + " closed the connection");
+  switch (AwaitRoundTrip(connection.display)) {
+    case RoundTrip::Done:
+      break;
+    case RoundTrip::Silent:
+      return Failure("the Wayland compositor at " + connection.displayName + " " + DidNotAnswer());
+    case RoundTrip::Cancelled:
+      return Failure("the connection to the Wayland compositor at " + connection.displayName + " was cancelled");
+    case RoundTrip::Closed:
+      return Failure("the Wayland compositor at " + connection.displayName + " closed the connection");
+  }
   if (tied->gone_)
     return Failure(DescribeParent(parent) + " cannot be imported: the Wayland compositor at " +
                    connection.displayName + " knows no such handle");

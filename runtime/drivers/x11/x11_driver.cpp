@@ -88,7 +88,7 @@ struct X11Parent {
 
 // The parent the host asked for, looked up on this display; a handle of the
 // other window system or a window that does not exist is an error.
-Result<X11Parent> ParentOnX11(const X11Display& display) {
+Result<X11Parent> ParentOnX11(X11Display& display) {
   auto chosen = ChosenParentWindow();
   if (!chosen) return Failure(chosen.Reason());
   if (!chosen.Value()) return X11Parent{};

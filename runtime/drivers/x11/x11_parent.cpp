@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/base/hex.h"
+#include "runtime/drivers/x11/x11_await.h"
 
 namespace cwrun {
 namespace {
@@ -16,19 +17,24 @@ using Reply = std::unique_ptr<T, FreeReply>;
 
 }  // namespace
 
-Result<ScreenRect> ParentRectangle(const X11Display& display, xcb_window_t parent) {
+Result<ScreenRect> ParentRectangle(X11Display& display, xcb_window_t parent) {
   xcb_connection_t* c = display.connection;
   // Both asked at once: one round trip.
   const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(c, parent);
   const xcb_translate_coordinates_cookie_t originCookie =
       xcb_translate_coordinates(c, parent, display.screen->root, 0, 0);
+  void* geometryReply = nullptr;
+  void* originReply = nullptr;
   xcb_generic_error_t* geometryError = nullptr;
   xcb_generic_error_t* originError = nullptr;
-  Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, &geometryError));
-  Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, originCookie, &originError));
+  const bool answered = AwaitAnswer(display, geometryCookie.sequence, &geometryReply, &geometryError) &&
+                        AwaitAnswer(display, originCookie.sequence, &originReply, &originError);
+  Reply<xcb_get_geometry_reply_t> geometry(static_cast<xcb_get_geometry_reply_t*>(geometryReply));
+  Reply<xcb_translate_coordinates_reply_t> origin(static_cast<xcb_translate_coordinates_reply_t*>(originReply));
   const bool missing = geometryError != nullptr || originError != nullptr;
   std::free(geometryError);
   std::free(originError);
+  if (!answered) return Failure(LostText(display));
   if (missing || !geometry || !origin)
     return Failure("the parent window " + Hex(parent) + " does not exist on display " + display.name);
   // A window of another screen has no place on this one.

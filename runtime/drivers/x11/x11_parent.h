@@ -10,7 +10,7 @@
 namespace cwrun {
 
 // Where the parent stands on the screen; an error when no such window exists.
-Result<ScreenRect> ParentRectangle(const X11Display& display, xcb_window_t parent);
+Result<ScreenRect> ParentRectangle(X11Display& display, xcb_window_t parent);
 
 // WM_TRANSIENT_FOR the parent and the modal state, set before the window is mapped.
 void TieToParent(const X11Display& display, xcb_window_t id, xcb_window_t parent);
