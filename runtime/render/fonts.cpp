@@ -4,21 +4,24 @@
 #include FT_FREETYPE_H
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <tuple>
 #include <utility>
 
+#include "runtime/base/message_text.h"
 #include "runtime/render/font_files.h"
 #include "runtime/render/render_testing.h"
 
@@ -26,6 +29,7 @@ namespace cwrun {
 namespace {
 
 constexpr int kBoldWeight = 600;
+constexpr int kMostFontFilesTried = 8;
 
 std::atomic<bool> gWithoutFonts{false};
 std::atomic<bool> gFontAskedFor{false};
@@ -46,34 +50,42 @@ void (*gWhenStarted)() = nullptr;  // for the first wait after a start ahead
 
 int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
-// A font file is mapped once and shared by every size opened from it.
-struct MappedFile {
-  const void* data = nullptr;
-  size_t size = 0;
-};
+// A font file is read whole once and shared by every size opened from it:
+// mapped, a file cut short while a window is open would end the process at
+// the next glyph drawn.
+constexpr size_t kLargestFontFile = 64u << 20;
 
-MappedFile MapFontFile(const std::string& path) {
-  static auto* mapped = new std::map<std::string, MappedFile>;
-  if (auto found = mapped->find(path); found != mapped->end()) return found->second;
-  MappedFile file;
+const std::vector<uint8_t>* FontBytes(const std::string& path) {
+  static auto* read = new std::map<std::string, std::unique_ptr<std::vector<uint8_t>>>;
+  if (auto found = read->find(path); found != read->end()) return found->second.get();
+  std::unique_ptr<std::vector<uint8_t>> bytes;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
-  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (data != MAP_FAILED) file = {data, static_cast<size_t>(info.st_size)};
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      static_cast<uint64_t>(info.st_size) <= kLargestFontFile) {
+    bytes = std::make_unique<std::vector<uint8_t>>(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+      const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    bytes->resize(done);  // cut short meanwhile: FreeType judges what there is
+    if (done == 0) bytes.reset();
   }
   if (fd >= 0) close(fd);
-  (*mapped)[path] = file;
-  return file;
+  auto& kept = (*read)[path];
+  kept = std::move(bytes);
+  return kept.get();
 }
 
 // Sizes in whole pixels per em, as a 72 DPI point size of that many points.
 OpenFace* OpenFaceFile(const FontFile& file, int pixels) {
-  const MappedFile mapped = MapFontFile(file.path);
-  if (!mapped.data) return nullptr;
+  const std::vector<uint8_t>* bytes = FontBytes(file.path);
+  if (!bytes) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(gLibrary, static_cast<const FT_Byte*>(mapped.data), static_cast<FT_Long>(mapped.size),
-                         file.index, &face) != 0)
+  if (FT_New_Memory_Face(gLibrary, bytes->data(), static_cast<FT_Long>(bytes->size()), file.index, &face) != 0)
     return nullptr;
   if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, pixels * 64, 0, 0) != 0) {
     FT_Done_Face(face);
@@ -177,16 +189,29 @@ OpenFace* OpenFont(const Font& font, double scale) {
   gFontAskedFor = true;
   if (!StartFonts()) return nullptr;
   const bool bold = font.weight >= kBoldWeight;
-  const auto& file = FontFileFor(font.face, bold);
-  if (!file) return nullptr;
   const int pixels = PixelsOfPoints(font.points > 0 ? font.points : 9, scale);
   using Key = std::tuple<std::string, int, int, bool>;
   static auto* opened = new std::map<Key, OpenFace*>;
-  Key key{file->path, file->index, pixels, file->syntheticBold};
-  if (auto found = opened->find(key); found != opened->end()) return found->second;
-  OpenFace* open = OpenFaceFile(*file, pixels);
-  (*opened)[key] = open;  // a failure is remembered too, so it is not retried on every frame
-  return open;
+  // A file that does not open is rejected and fontconfig's next best tried,
+  // a few times at most: a folder of damaged fonts must not stall a frame.
+  for (int tries = 0; tries < kMostFontFilesTried; ++tries) {
+    const std::optional<FontFile>& file = FontFileFor(font.face, bold);
+    if (!file) return nullptr;
+    Key key{file->path, file->index, pixels, file->syntheticBold};
+    auto found = opened->find(key);
+    if (found == opened->end()) found = opened->emplace(key, OpenFaceFile(*file, pixels)).first;
+    if (found->second) return found->second;
+    RejectFontFile(font.face, bold, FontFile(*file));
+  }
+  return nullptr;
+}
+
+Status FontsUsable() {
+  if (gWithoutFonts || OpenFont(Font{}, 1.0)) return Success();
+  std::string reason = "no font can be drawn: fontconfig finds no font file that opens";
+  if (const char* config = std::getenv("FONTCONFIG_FILE"); config && *config)
+    reason += " (FONTCONFIG_FILE=" + EscapeUnprintableBytes(config) + ")";
+  return Failure(reason);
 }
 
 const Glyph& GlyphOf(OpenFace& open, char32_t character, uint32_t* index) {

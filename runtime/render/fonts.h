@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/base/result.h"
 #include "runtime/windows/window_model.h"
 
 typedef struct FT_FaceRec_* FT_Face;
@@ -44,6 +45,10 @@ bool StartFonts();
 
 // Null when no font file can be found or opened for the face.
 OpenFace* OpenFont(const Font& font, double scale);
+
+// Whether windows can show text at all: the windows' font opens (or tests
+// draw without fonts). Says why not, for a window that must not open blank.
+Status FontsUsable();
 
 // The glyph of a character (the font's missing-glyph box when it has none).
 const Glyph& GlyphOf(OpenFace& face, char32_t character, uint32_t* index);
