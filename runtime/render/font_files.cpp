@@ -210,10 +210,18 @@ struct Resolver {
   FontAnswers cached = ReadFontCache(cachePath);
   std::map<FontQuery, std::optional<FontFile>> answered;
   std::set<FileKey> rejected;
+  bool unsaved = false;  // the cache file holds less than `cached`, or more
 };
 
+// What a run that never draws a frame found is kept as well.
+struct SaveAtExit {
+  ~SaveAtExit() { WritePendingFontCache(TakePendingFontCache()); }
+} gSaveAtExit;
+
+Resolver* gResolver = nullptr;  // made by the first question, kept for the process
+
 Resolver& TheResolver() {
-  static auto* resolver = new Resolver;
+  static auto* resolver = gResolver = new Resolver;
   return *resolver;
 }
 
@@ -228,7 +236,7 @@ const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold) {
   auto file = MatchFontFile(face, bold, resolver.rejected);
   if (file && CacheableFontFile(*file)) {
     resolver.cached[query] = *file;
-    WriteFontCache(resolver.cachePath, resolver.cached, ScannedByFontconfig());
+    resolver.unsaved = true;
   }
   return resolver.answered.emplace(query, std::move(file)).first->second;
 }
@@ -243,7 +251,19 @@ void RejectFontFile(const std::string& face, bool bold, const FontFile& file) {
   std::erase_if(resolver.cached, [&](const auto& answer) {
     return answer.second.path == file.path && answer.second.index == file.index;
   });
-  if (resolver.cached.size() != before) WriteFontCache(resolver.cachePath, resolver.cached, ScannedByFontconfig());
+  if (resolver.cached.size() != before) resolver.unsaved = true;
+}
+
+PendingFontCache TakePendingFontCache() {
+  if (!gResolver) return {};
+  Resolver& resolver = *gResolver;
+  if (!resolver.unsaved || resolver.cachePath.empty()) return {};
+  resolver.unsaved = false;
+  return {resolver.cachePath, resolver.cached, ScannedByFontconfig()};
+}
+
+void WritePendingFontCache(const PendingFontCache& pending) {
+  if (!pending.path.empty()) WriteFontCache(pending.path, pending.answers, pending.scanned);
 }
 
 bool FontconfigStarted() { return gFontconfigStarted; }

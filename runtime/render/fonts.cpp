@@ -15,8 +15,10 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "runtime/base/message_text.h"
 #include "runtime/render/font_files.h"
@@ -185,6 +187,35 @@ std::map<FaceKey, std::unique_ptr<OpenFace>>& OpenedFaces() {
   return *opened;
 }
 
+// The files are written beside the frame being shown, not before it; the
+// last batch is waited for when the process ends, so that it is not cut off.
+class GlyphWriter {
+ public:
+  ~GlyphWriter() { Wait(); }
+  void Store(PendingFontCache fontCache, std::vector<std::pair<std::string, std::string>> files) {
+    Wait();
+    try {
+      writing_ = std::thread([fontCache = std::move(fontCache), files = std::move(files)] {
+        WritePendingFontCache(fontCache);
+        for (const auto& [path, contents] : files) StoreGlyphCache(path, contents);
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the next start asks and draws these again.
+    }
+  }
+
+ private:
+  void Wait() {
+    if (writing_.joinable()) writing_.join();
+  }
+  std::thread writing_;
+};
+
+GlyphWriter& TheGlyphWriter() {
+  static GlyphWriter writer;
+  return writer;
+}
+
 }  // namespace
 
 bool StartFonts() {
@@ -284,12 +315,16 @@ int KerningOf(OpenFace& open, uint32_t left, uint32_t right) {
 }
 
 void SaveGlyphCaches() {
+  PendingFontCache fontCache = TakePendingFontCache();
+  std::vector<std::pair<std::string, std::string>> files;  // path, contents
   for (auto& [key, open] : OpenedFaces()) {
     if (!open || !open->changed || !open->face) continue;
     const FontFile file{std::get<0>(key), std::get<1>(key), std::get<3>(key)};
-    WriteGlyphCache(GlyphCachePath(file, std::get<2>(key)), file, std::get<2>(key), *open, FreeType()->stamp);
+    files.emplace_back(GlyphCachePath(file, std::get<2>(key)),
+                       GlyphCacheContents(file, std::get<2>(key), *open, FreeType()->stamp));
     open->changed = false;
   }
+  if (!files.empty() || !fontCache.path.empty()) TheGlyphWriter().Store(std::move(fontCache), std::move(files));
 }
 
 }  // namespace cwrun

@@ -258,9 +258,8 @@ bool ReadGlyphCache(const std::string& path, const FontFile& file, int pixels, O
   return true;
 }
 
-void WriteGlyphCache(const std::string& path, const FontFile& file, int pixels, const OpenFace& face,
-                     std::string_view freeTypeStamp) {
-  if (path.empty() || freeTypeStamp.empty() || face.fileStamp == "-" || !Storable(face)) return;
+std::string GlyphCacheContents(const FontFile& file, int pixels, const OpenFace& face, std::string_view freeTypeStamp) {
+  if (freeTypeStamp.empty() || face.fileStamp == "-" || !Storable(face)) return "";
   Writer out;
   out.bytes.append(kMagic, sizeof kMagic);
   out.U32(kFormat);
@@ -269,8 +268,11 @@ void WriteGlyphCache(const std::string& path, const FontFile& file, int pixels, 
   out.bytes.append(stamps);
   WriteTables(out, face);
   out.Unsigned(Checksum(reinterpret_cast<const uint8_t*>(out.bytes.data()), out.bytes.size()), 8);
-  if (out.bytes.size() > kLargestFile) return;
+  return out.bytes.size() > kLargestFile ? "" : std::move(out.bytes);
+}
 
+void StoreGlyphCache(const std::string& path, const std::string& contents) {
+  if (path.empty() || contents.empty()) return;
   for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
     if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) return;
   // No fsync: a file cut short by a crash fails its checksum and is drawn afresh.
@@ -278,13 +280,13 @@ void WriteGlyphCache(const std::string& path, const FontFile& file, int pixels, 
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return;
   size_t done = 0;
-  while (done < out.bytes.size()) {
-    const ssize_t put = write(fd, out.bytes.data() + done, out.bytes.size() - done);
+  while (done < contents.size()) {
+    const ssize_t put = write(fd, contents.data() + done, contents.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) break;
     done += static_cast<size_t>(put);
   }
-  const bool written = close(fd) == 0 && done == out.bytes.size();
+  const bool written = close(fd) == 0 && done == contents.size();
   if (!written || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
 }
 

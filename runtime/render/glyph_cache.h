@@ -24,10 +24,17 @@ std::string GlyphCachePath(const FontFile& file, int pixels);
 // file (as stamped now), face and size; false, and the face untouched, when not.
 bool ReadGlyphCache(const std::string& path, const FontFile& file, int pixels, OpenFace& face);
 
-// Replaces the file whole (a new file renamed over it); the face's fileStamp
-// and the FreeType stamp are written as its stamps. A failure leaves the old
-// file or none and is not the caller's concern: the cache is an aid.
-void WriteGlyphCache(const std::string& path, const FontFile& file, int pixels, const OpenFace& face,
-                     std::string_view freeTypeStamp);
+// The file's contents for the face, its fileStamp and the FreeType stamp
+// written as its stamps; empty when the face cannot be stored.
+std::string GlyphCacheContents(const FontFile& file, int pixels, const OpenFace& face, std::string_view freeTypeStamp);
+
+// Replaces the file whole (a new file renamed over it). A failure leaves the
+// old file or none and is not the caller's concern: the cache is an aid.
+void StoreGlyphCache(const std::string& path, const std::string& contents);
+
+inline void WriteGlyphCache(const std::string& path, const FontFile& file, int pixels, const OpenFace& face,
+                            std::string_view freeTypeStamp) {
+  StoreGlyphCache(path, GlyphCacheContents(file, pixels, face, freeTypeStamp));
+}
 
 }  // namespace cwrun
