@@ -34,6 +34,7 @@ constexpr int kMostFontFilesTried = 8;
 
 std::atomic<bool> gWithoutFonts{false};
 std::atomic<bool> gFontAskedFor{false};
+
 bool StartNow() {
   // Reads the cache of font files (or starts fontconfig) here, off the caller's path.
   FontFileFor(Font{}.face, false);
