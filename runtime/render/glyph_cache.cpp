@@ -25,8 +25,10 @@ constexpr size_t kLargestFile = 16u << 20;
 constexpr uint32_t kMostEntries = 1u << 16;
 constexpr int kLargestSide = 2048;
 
+}  // namespace
+
 // 64 bits at a time, so that checking a cache costs little beside reading it.
-uint64_t Checksum(const uint8_t* data, size_t size) {
+uint64_t GlyphCacheChecksum(const uint8_t* data, size_t size) {
   uint64_t hash = 0xcbf29ce484222325ull ^ size;
   size_t at = 0;
   for (; at + 8 <= size; at += 8) {
@@ -38,6 +40,8 @@ uint64_t Checksum(const uint8_t* data, size_t size) {
   for (; at < size; ++at) hash = (hash ^ data[at]) * 0x100000001b3ull;
   return hash ^ (hash >> 32);
 }
+
+namespace {
 
 struct Writer {
   std::string bytes;
@@ -232,7 +236,7 @@ bool ReadGlyphCache(const std::string& path, const FontFile& file, int pixels, O
   const size_t body = contents->size() - 8;
   uint64_t stored = 0;
   for (int i = 8; i-- > 0;) stored = (stored << 8) | data[body + i];
-  if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || stored != Checksum(data, body)) return false;
+  if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || stored != GlyphCacheChecksum(data, body)) return false;
   Reader in{data, body, sizeof kMagic};
   if (in.U32() != kFormat) return false;
   const uint32_t stampSize = in.U32();
@@ -267,7 +271,7 @@ std::string GlyphCacheContents(const FontFile& file, int pixels, const OpenFace&
   out.U32(static_cast<uint32_t>(stamps.size()));
   out.bytes.append(stamps);
   WriteTables(out, face);
-  out.Unsigned(Checksum(reinterpret_cast<const uint8_t*>(out.bytes.data()), out.bytes.size()), 8);
+  out.Unsigned(GlyphCacheChecksum(reinterpret_cast<const uint8_t*>(out.bytes.data()), out.bytes.size()), 8);
   return out.bytes.size() > kLargestFile ? "" : std::move(out.bytes);
 }
 

@@ -5,6 +5,8 @@
 // FreeType. A file counts only while the font file and the FreeType it was
 // drawn with are as they were; any file that is damaged, cut short, foreign
 // or stale is not believed in any part.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,9 @@ bool ReadGlyphCache(const std::string& path, const FontFile& file, int pixels, O
 // The file's contents for the face, its fileStamp and the FreeType stamp
 // written as its stamps; empty when the face cannot be stored.
 std::string GlyphCacheContents(const FontFile& file, int pixels, const OpenFace& face, std::string_view freeTypeStamp);
+
+// The last 8 bytes of a file: of all the bytes before them, little-endian.
+uint64_t GlyphCacheChecksum(const uint8_t* data, size_t size);
 
 // Replaces the file whole (a new file renamed over it). A failure leaves the
 // old file or none and is not the caller's concern: the cache is an aid.

@@ -114,6 +114,58 @@ TEST_F(GlyphCacheTest, ADamagedOrCutFileIsNotBelieved) {
   EXPECT_TRUE(Read()) << "whole again";
 }
 
+// A file whose checksum holds is still read within its bounds: a table that
+// claims more than the file holds, or a glyph too large, gives nothing.
+TEST_F(GlyphCacheTest, TablesThatClaimTooMuchAreNotBelievedEvenWithTheirChecksum) {
+  face_.indices.clear();
+  face_.kerning.clear();
+  face_.glyphs.erase(69);
+  Write();
+  const std::string good = ReadFile(path_);
+  const auto u32At = [&](size_t at) {
+    uint32_t value = 0;
+    for (int i = 4; i-- > 0;) value = (value << 8) | static_cast<uint8_t>(good[at + i]);
+    return value;
+  };
+  // magic, format, the stamps' size and the stamps, then ascent, height,
+  // kerning scale, emboldening, kerning flag and the tables: characters,
+  // glyphs (index, left, top, width, rows, advance, coverage), pairs.
+  const size_t characters = 16 + u32At(12) + 21;
+  const size_t glyphs = characters + 4;
+  const size_t width = glyphs + 4 + 4 + 4 + 4;
+  ASSERT_EQ(u32At(glyphs), 1u);
+  ASSERT_EQ(u32At(width) & 0xFFFF, 3u);
+  const auto sealed = [](std::string bytes) {
+    const uint64_t sum = GlyphCacheChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 8);
+    for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  const auto with = [&](size_t at, uint32_t value, int width = 4) {
+    std::string bytes = good;
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return sealed(bytes);
+  };
+  WriteFile(path_, sealed(good));
+  ASSERT_TRUE(Read()) << "resealed unchanged, it is whole";
+  const struct {
+    const char* what;
+    std::string contents;
+  } claims[] = {
+      {"more characters than there are", with(characters, 1000)},
+      {"every character there could be", with(characters, 0xFFFFFFFF)},
+      {"a second glyph that is not there", with(glyphs, 2)},
+      {"a glyph wider than there are bytes", with(width, 300, 2)},
+      {"a glyph wider than any", with(width, 0xFFFF, 2)},
+      {"a glyph narrower, leaving bytes over", with(width, 1, 2)},
+      {"stamps longer than the file", with(12, 0xFFFFFFF0)},
+      {"a newer format", with(8, 2)},
+  };
+  for (const auto& claim : claims) {
+    WriteFile(path_, claim.contents);
+    EXPECT_FALSE(Read()) << claim.what;
+  }
+}
+
 TEST_F(GlyphCacheTest, AFileForAnotherFontSizeOrFreeTypeIsNotBelieved) {
   Write();
   EXPECT_FALSE(Read(FontFile{file_.path, 1, false}, kPixels)) << "another face of the file";
