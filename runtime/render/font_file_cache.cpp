@@ -34,32 +34,32 @@ std::string UnderHome(const char* variable, const char* fallback) {
   return home.empty() ? "" : home + "/" + fallback;
 }
 
-std::vector<std::string> FontFolders() {
+std::vector<std::string> FontFolders(const FontCacheEnvironment& environment) {
   std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
-  if (std::string data = UnderHome("XDG_DATA_HOME", ".local/share"); !data.empty()) folders.push_back(data + "/fonts");
-  if (std::string home = Home(); !home.empty()) folders.push_back(home + "/.fonts");
+  if (!environment.data.empty()) folders.push_back(environment.data + "/fonts");
+  if (!environment.home.empty()) folders.push_back(environment.home + "/.fonts");
   return folders;
 }
 
 // What fontconfig's answer rests on: its configuration (the system's and the
 // user's), its caches and the font folders. A folder's entries are stamped
 // too, as conf.d holds links to files edited elsewhere.
-std::vector<std::string> StampedPaths() {
+std::vector<std::string> StampedPaths(const FontCacheEnvironment& environment) {
   std::vector<std::string> paths = {"/etc/fonts/fonts.conf", "/etc/fonts/conf.d", "/var/cache/fontconfig"};
-  const std::string config = UnderHome("XDG_CONFIG_HOME", ".config");
-  const std::string cache = UnderHome("XDG_CACHE_HOME", ".cache");
+  const std::string& config = environment.config;
+  const std::string& cache = environment.cache;
   if (!config.empty()) {
     paths.push_back(config + "/fontconfig");
     paths.push_back(config + "/fontconfig/fonts.conf");
     paths.push_back(config + "/fontconfig/conf.d");
   }
   if (!cache.empty()) paths.push_back(cache + "/fontconfig");
-  if (std::string home = Home(); !home.empty()) {
+  if (const std::string& home = environment.home; !home.empty()) {
     paths.push_back(home + "/.fonts.conf");
     paths.push_back(home + "/.fonts.conf.d");
     paths.push_back(home + "/.fontconfig");
   }
-  for (const auto& folder : FontFolders()) paths.push_back(folder);
+  for (const auto& folder : FontFolders(environment)) paths.push_back(folder);
   std::vector<std::string> withEntries;
   for (const auto& path : paths) {
     withEntries.push_back(path);
@@ -185,15 +185,22 @@ bool MakeFolders(const std::string& path) {
 
 }  // namespace
 
+FontCacheEnvironment CurrentFontCacheEnvironment() {
+  return {FontconfigVariables(), Home(), UnderHome("XDG_CONFIG_HOME", ".config"), UnderHome("XDG_CACHE_HOME", ".cache"),
+          UnderHome("XDG_DATA_HOME", ".local/share")};
+}
+
 std::string FontCachePath() {
   if (!FontconfigVariables()) return "";
   const std::string cache = UnderHome("XDG_CACHE_HOME", ".cache");
   return cache.empty() ? "" : cache + "/veldrin/font-files";
 }
 
-bool CacheableFontFile(const FontFile& file) {
+bool CacheableFontFile(const FontFile& file) { return CacheableIn(file, CurrentFontCacheEnvironment()); }
+
+bool CacheableIn(const FontFile& file, const FontCacheEnvironment& environment) {
   if (!PlainText(file.path) || file.path.size() > 4096 || !NoDotSegments(file.path)) return false;
-  const auto folders = FontFolders();
+  const auto folders = FontFolders(environment);
   const bool inFolder = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
     return file.path.size() > folder.size() + 1 && file.path.starts_with(folder + "/");
   });
@@ -213,8 +220,9 @@ FontAnswers ReadFontCache(const std::string& path) {
     lines.push_back(std::string_view(*contents).substr(start, end - start));
     start = end + 1;
   }
-  const auto stamps = CurrentStamps(StampedPaths());
-  const auto variables = FontconfigVariables();
+  const FontCacheEnvironment environment = CurrentFontCacheEnvironment();
+  const auto stamps = CurrentStamps(StampedPaths(environment));
+  const auto& variables = environment.variables;
   if (!variables || lines.size() < 2 + stamps.size() || lines[0] != kHeader || lines[1] != *variables) return answers;
   for (size_t i = 0; i < stamps.size(); ++i)
     if (lines[2 + i] != stamps[i]) return answers;  // something fontconfig reads has changed
@@ -227,17 +235,22 @@ FontAnswers ReadFontCache(const std::string& path) {
 }
 
 void WriteFontCache(const std::string& path, const FontAnswers& answers, const std::vector<std::string>& scanned) {
-  const auto variables = FontconfigVariables();
+  WriteFontCache(path, answers, scanned, CurrentFontCacheEnvironment());
+}
+
+void WriteFontCache(const std::string& path, const FontAnswers& answers, const std::vector<std::string>& scanned,
+                    const FontCacheEnvironment& environment) {
+  const auto& variables = environment.variables;
   if (path.empty() || !variables || !MakeFolders(path)) return;
   std::string contents = std::string(kHeader) + "\n" + *variables + "\n";
-  const std::vector<std::string> fixed = StampedPaths();
+  const std::vector<std::string> fixed = StampedPaths(environment);
   for (const auto& stamp : CurrentStamps(fixed)) contents += stamp + "\n";
   std::set<std::string> stamped(fixed.begin(), fixed.end());
   for (const auto& more : scanned)
     if (more.starts_with('/') && PlainText(more) && more.size() <= 4096 && stamped.insert(more).second)
       contents += std::string(kScanned) + StampOf(more) + "\t" + more + "\n";
   for (const auto& [query, file] : answers) {
-    if (query.first.size() > kLongestFace || !PlainText(query.first) || !CacheableFontFile(file)) continue;
+    if (query.first.size() > kLongestFace || !PlainText(query.first) || !CacheableIn(file, environment)) continue;
     contents += "font\t" + query.first + "\t" + (query.second ? "1" : "0") + "\t" + (file.syntheticBold ? "1" : "0") +
                 "\t" + std::to_string(file.index) + "\t" + StampOf(file.path) + "\t" + file.path + "\n";
   }

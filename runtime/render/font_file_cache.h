@@ -19,6 +19,22 @@ namespace cwrun {
 using FontQuery = std::pair<std::string, bool>;  // face, bold
 using FontAnswers = std::map<FontQuery, FontFile>;
 
+// What the cache's stamps and folders are drawn from in the environment,
+// read at once, so that the file can be written on another thread.
+struct FontCacheEnvironment {
+  std::optional<std::string> variables;  // fontconfig's own, as stamped; none when they cannot be
+  std::string home, config, cache, data;  // absolute, or empty when there is none
+};
+FontCacheEnvironment CurrentFontCacheEnvironment();
+
+// What the cache file lacks of the answers found since it was last written.
+struct PendingFontCache {
+  std::string path;  // empty: nothing to write
+  FontAnswers answers;
+  std::vector<std::string> scanned;  // what fontconfig reported reading
+  FontCacheEnvironment environment;
+};
+
 std::string FontCachePath();  // empty when there is no home to put it in, or no way to stamp fontconfig's variables
 
 // The answers of the file that still hold; empty when none does.
@@ -30,8 +46,11 @@ FontAnswers ReadFontCache(const std::string& path);
 // beside the fixed ones.
 void WriteFontCache(const std::string& path, const FontAnswers& answers,
                     const std::vector<std::string>& scanned = {});
+void WriteFontCache(const std::string& path, const FontAnswers& answers, const std::vector<std::string>& scanned,
+                    const FontCacheEnvironment& environment);
 
 // An answer may be kept: its file lies in a font folder and is a regular file.
 bool CacheableFontFile(const FontFile& file);
+bool CacheableIn(const FontFile& file, const FontCacheEnvironment& environment);
 
 }  // namespace cwrun

@@ -259,11 +259,11 @@ PendingFontCache TakePendingFontCache() {
   Resolver& resolver = *gResolver;
   if (!resolver.unsaved || resolver.cachePath.empty()) return {};
   resolver.unsaved = false;
-  return {resolver.cachePath, resolver.cached, ScannedByFontconfig()};
+  return {resolver.cachePath, resolver.cached, ScannedByFontconfig(), CurrentFontCacheEnvironment()};
 }
 
 void WritePendingFontCache(const PendingFontCache& pending) {
-  if (!pending.path.empty()) WriteFontCache(pending.path, pending.answers, pending.scanned);
+  if (!pending.path.empty()) WriteFontCache(pending.path, pending.answers, pending.scanned, pending.environment);
 }
 
 bool FontconfigStarted() { return gFontconfigStarted; }

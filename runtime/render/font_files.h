@@ -2,11 +2,8 @@
 // Which font file draws a window face: asked of fontconfig once and kept in a
 // small cache file, so that a start whose fonts and font configuration have
 // not changed since does not start fontconfig at all.
-#include <map>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace cwrun {
 
@@ -24,15 +21,10 @@ const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold);
 // asks fontconfig for its best match among the files not rejected.
 void RejectFontFile(const std::string& face, bool bold, const FontFile& file);
 
-// What the cache file lacks of the answers found since it was last written,
-// taken off to be written (beside the first frame, not before it); an empty
-// path when there is nothing to write. What is still pending when the
-// process ends is written then.
-struct PendingFontCache {
-  std::string path;
-  std::map<std::pair<std::string, bool>, FontFile> answers;
-  std::vector<std::string> scanned;  // what fontconfig reported reading
-};
+// What the font-file cache lacks (font_file_cache.h), taken off to be
+// written beside the first frame, not before it; what is still pending when
+// the process ends is written then.
+struct PendingFontCache;
 PendingFontCache TakePendingFontCache();
 void WritePendingFontCache(const PendingFontCache& pending);  // from any thread
 

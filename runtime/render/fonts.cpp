@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/base/message_text.h"
+#include "runtime/render/font_file_cache.h"
 #include "runtime/render/font_files.h"
 #include "runtime/render/freetype_calls.h"
 #include "runtime/render/glyph_cache.h"
