@@ -13,7 +13,8 @@
  *     (the language of `veldrin --events`; its steps run on across the dialogs
  *     the process opens, and the dialog closes when they run out), so a host's
  *     own tests can drive its dialogs without changing its code;
- *   - else the screen, when DISPLAY or WAYLAND_DISPLAY names a display;
+ *   - else the screen, when DISPLAY or WAYLAND_DISPLAY names a display (and
+ *     a font can be found to draw its texts);
  *   - else nothing: the dialog returns 0 at once and cwrun_last_error() says why.
  *
  * Every function may be called from any thread. One dialog is open at a time
@@ -96,8 +97,8 @@ size_t cwrun_text_from_utf8(const char *utf8, size_t length, char *out, size_t o
 
 /* One line saying why the last dialog call (or cwrun_load_module) on this
  * thread returned without the user's choice: no display and no script, the library not loaded, the
- * window could not be opened, another dialog open on another thread, the
- * display lost. Empty after a call that the user ended. Valid until the next
+ * window could not be opened, no font to draw its texts, another dialog open
+ * on another thread, the display lost. Empty after a call that the user ended. Valid until the next
  * dialog call on this thread. */
 const char *cwrun_last_error(void);
 

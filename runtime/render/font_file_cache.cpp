@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <set>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@
 namespace cwrun {
 namespace {
 
-constexpr std::string_view kHeader = "veldrin font files 1";
-constexpr size_t kLargestCache = 64 * 1024;
+constexpr std::string_view kHeader = "veldrin font files 2";
+constexpr std::string_view kScanned = "scanned\t";
+constexpr size_t kLargestCache = 256 * 1024;
 constexpr size_t kLongestFace = 256;
 
 std::string Environment(const char* name) {
@@ -32,32 +34,32 @@ std::string UnderHome(const char* variable, const char* fallback) {
   return home.empty() ? "" : home + "/" + fallback;
 }
 
-std::vector<std::string> FontFolders() {
+std::vector<std::string> FontFolders(const FontCacheEnvironment& environment) {
   std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
-  if (std::string data = UnderHome("XDG_DATA_HOME", ".local/share"); !data.empty()) folders.push_back(data + "/fonts");
-  if (std::string home = Home(); !home.empty()) folders.push_back(home + "/.fonts");
+  if (!environment.data.empty()) folders.push_back(environment.data + "/fonts");
+  if (!environment.home.empty()) folders.push_back(environment.home + "/.fonts");
   return folders;
 }
 
 // What fontconfig's answer rests on: its configuration (the system's and the
 // user's), its caches and the font folders. A folder's entries are stamped
 // too, as conf.d holds links to files edited elsewhere.
-std::vector<std::string> StampedPaths() {
+std::vector<std::string> StampedPaths(const FontCacheEnvironment& environment) {
   std::vector<std::string> paths = {"/etc/fonts/fonts.conf", "/etc/fonts/conf.d", "/var/cache/fontconfig"};
-  const std::string config = UnderHome("XDG_CONFIG_HOME", ".config");
-  const std::string cache = UnderHome("XDG_CACHE_HOME", ".cache");
+  const std::string& config = environment.config;
+  const std::string& cache = environment.cache;
   if (!config.empty()) {
     paths.push_back(config + "/fontconfig");
     paths.push_back(config + "/fontconfig/fonts.conf");
     paths.push_back(config + "/fontconfig/conf.d");
   }
   if (!cache.empty()) paths.push_back(cache + "/fontconfig");
-  if (std::string home = Home(); !home.empty()) {
+  if (const std::string& home = environment.home; !home.empty()) {
     paths.push_back(home + "/.fonts.conf");
     paths.push_back(home + "/.fonts.conf.d");
     paths.push_back(home + "/.fontconfig");
   }
-  for (const auto& folder : FontFolders()) paths.push_back(folder);
+  for (const auto& folder : FontFolders(environment)) paths.push_back(folder);
   std::vector<std::string> withEntries;
   for (const auto& path : paths) {
     withEntries.push_back(path);
@@ -134,6 +136,28 @@ std::optional<std::pair<FontQuery, FontFile>> ParseAnswer(std::string_view line)
   return std::make_pair(FontQuery{std::string(fields[1]), *bold}, std::move(file));
 }
 
+// Fontconfig's own variables choose the configuration it starts from: an
+// answer holds only under the values it was found under. None when a value
+// cannot stand in one field.
+std::optional<std::string> FontconfigVariables() {
+  std::string line = "variables";
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+    const char* value = std::getenv(name);
+    const std::string_view text = value ? value : "";
+    if (!text.empty() && (!PlainText(text) || text.size() > 4096))
+      return std::nullopt;
+    line += "\t" + std::string(text);
+  }
+  return line;
+}
+
+// stamp, path: the path is only looked at, so any absolute one will do.
+bool ScannedStampHolds(std::string_view line) {
+  const auto fields = Fields(line);
+  return fields.size() == 2 && fields[1].starts_with('/') && PlainText(fields[1]) &&
+         StampOf(std::string(fields[1])) == fields[0];
+}
+
 std::optional<std::string> ReadSmallFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
@@ -161,17 +185,22 @@ bool MakeFolders(const std::string& path) {
 
 }  // namespace
 
+FontCacheEnvironment CurrentFontCacheEnvironment() {
+  return {FontconfigVariables(), Home(), UnderHome("XDG_CONFIG_HOME", ".config"), UnderHome("XDG_CACHE_HOME", ".cache"),
+          UnderHome("XDG_DATA_HOME", ".local/share")};
+}
+
 std::string FontCachePath() {
-  // A configuration of the caller's own is read by fontconfig every time.
-  for (const char* own : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
-    if (const char* set = std::getenv(own); set && *set) return "";
+  if (!FontconfigVariables()) return "";
   const std::string cache = UnderHome("XDG_CACHE_HOME", ".cache");
   return cache.empty() ? "" : cache + "/veldrin/font-files";
 }
 
-bool CacheableFontFile(const FontFile& file) {
+bool CacheableFontFile(const FontFile& file) { return CacheableIn(file, CurrentFontCacheEnvironment()); }
+
+bool CacheableIn(const FontFile& file, const FontCacheEnvironment& environment) {
   if (!PlainText(file.path) || file.path.size() > 4096 || !NoDotSegments(file.path)) return false;
-  const auto folders = FontFolders();
+  const auto folders = FontFolders(environment);
   const bool inFolder = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
     return file.path.size() > folder.size() + 1 && file.path.starts_with(folder + "/");
   });
@@ -191,21 +220,37 @@ FontAnswers ReadFontCache(const std::string& path) {
     lines.push_back(std::string_view(*contents).substr(start, end - start));
     start = end + 1;
   }
-  const auto stamps = CurrentStamps(StampedPaths());
-  if (lines.size() < 1 + stamps.size() || lines[0] != kHeader) return answers;
+  const FontCacheEnvironment environment = CurrentFontCacheEnvironment();
+  const auto stamps = CurrentStamps(StampedPaths(environment));
+  const auto& variables = environment.variables;
+  if (!variables || lines.size() < 2 + stamps.size() || lines[0] != kHeader || lines[1] != *variables) return answers;
   for (size_t i = 0; i < stamps.size(); ++i)
-    if (lines[1 + i] != stamps[i]) return answers;  // something fontconfig reads has changed
-  for (size_t i = 1 + stamps.size(); i < lines.size(); ++i)
-    if (auto answer = ParseAnswer(lines[i])) answers.insert(std::move(*answer));
+    if (lines[2 + i] != stamps[i]) return answers;  // something fontconfig reads has changed
+  size_t next = 2 + stamps.size();
+  for (; next < lines.size() && lines[next].starts_with(kScanned); ++next)
+    if (!ScannedStampHolds(lines[next].substr(kScanned.size()))) return answers;
+  for (; next < lines.size(); ++next)
+    if (auto answer = ParseAnswer(lines[next])) answers.insert(std::move(*answer));
   return answers;
 }
 
-void WriteFontCache(const std::string& path, const FontAnswers& answers) {
-  if (path.empty() || !MakeFolders(path)) return;
-  std::string contents = std::string(kHeader) + "\n";
-  for (const auto& stamp : CurrentStamps(StampedPaths())) contents += stamp + "\n";
+void WriteFontCache(const std::string& path, const FontAnswers& answers, const std::vector<std::string>& scanned) {
+  WriteFontCache(path, answers, scanned, CurrentFontCacheEnvironment());
+}
+
+void WriteFontCache(const std::string& path, const FontAnswers& answers, const std::vector<std::string>& scanned,
+                    const FontCacheEnvironment& environment) {
+  const auto& variables = environment.variables;
+  if (path.empty() || !variables || !MakeFolders(path)) return;
+  std::string contents = std::string(kHeader) + "\n" + *variables + "\n";
+  const std::vector<std::string> fixed = StampedPaths(environment);
+  for (const auto& stamp : CurrentStamps(fixed)) contents += stamp + "\n";
+  std::set<std::string> stamped(fixed.begin(), fixed.end());
+  for (const auto& more : scanned)
+    if (more.starts_with('/') && PlainText(more) && more.size() <= 4096 && stamped.insert(more).second)
+      contents += std::string(kScanned) + StampOf(more) + "\t" + more + "\n";
   for (const auto& [query, file] : answers) {
-    if (query.first.size() > kLongestFace || !PlainText(query.first) || !CacheableFontFile(file)) continue;
+    if (query.first.size() > kLongestFace || !PlainText(query.first) || !CacheableIn(file, environment)) continue;
     contents += "font\t" + query.first + "\t" + (query.second ? "1" : "0") + "\t" + (file.syntheticBold ? "1" : "0") +
                 "\t" + std::to_string(file.index) + "\t" + StampOf(file.path) + "\t" + file.path + "\n";
   }

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "runtime/base/resolve_symbol.h"
 #include "runtime/render/font_file_cache.h"
@@ -49,6 +52,17 @@ struct FontconfigCalls {
   decltype(&FcFontMatch) FontMatch = nullptr;
   decltype(&FcGetDefaultLangs) GetDefaultLangs = nullptr;
   decltype(&FcStrSetDestroy) StrSetDestroy = nullptr;
+  decltype(&FcConfigGetFonts) ConfigGetFonts = nullptr;
+  decltype(&FcFontSetCreate) FontSetCreate = nullptr;
+  decltype(&FcFontSetAdd) FontSetAdd = nullptr;
+  decltype(&FcFontSetDestroy) FontSetDestroy = nullptr;
+  decltype(&FcFontSetMatch) FontSetMatch = nullptr;
+  decltype(&FcPatternReference) PatternReference = nullptr;
+  decltype(&FcConfigGetFontDirs) ConfigGetFontDirs = nullptr;
+  decltype(&FcConfigGetConfigFiles) ConfigGetConfigFiles = nullptr;
+  decltype(&FcConfigGetCacheDirs) ConfigGetCacheDirs = nullptr;
+  decltype(&FcStrListNext) StrListNext = nullptr;
+  decltype(&FcStrListDone) StrListDone = nullptr;
 };
 
 bool gFontconfigStarted = false;
@@ -86,7 +100,18 @@ const FontconfigCalls* StartFontconfig() {
         ResolveSymbol(library, "FcDefaultSubstitute", calls->DefaultSubstitute) &&
         ResolveSymbol(library, "FcFontMatch", calls->FontMatch) &&
         ResolveSymbol(library, "FcGetDefaultLangs", calls->GetDefaultLangs) &&
-        ResolveSymbol(library, "FcStrSetDestroy", calls->StrSetDestroy);
+        ResolveSymbol(library, "FcStrSetDestroy", calls->StrSetDestroy) &&
+        ResolveSymbol(library, "FcConfigGetFonts", calls->ConfigGetFonts) &&
+        ResolveSymbol(library, "FcFontSetCreate", calls->FontSetCreate) &&
+        ResolveSymbol(library, "FcFontSetAdd", calls->FontSetAdd) &&
+        ResolveSymbol(library, "FcFontSetDestroy", calls->FontSetDestroy) &&
+        ResolveSymbol(library, "FcFontSetMatch", calls->FontSetMatch) &&
+        ResolveSymbol(library, "FcPatternReference", calls->PatternReference) &&
+        ResolveSymbol(library, "FcConfigGetFontDirs", calls->ConfigGetFontDirs) &&
+        ResolveSymbol(library, "FcConfigGetConfigFiles", calls->ConfigGetConfigFiles) &&
+        ResolveSymbol(library, "FcConfigGetCacheDirs", calls->ConfigGetCacheDirs) &&
+        ResolveSymbol(library, "FcStrListNext", calls->StrListNext) &&
+        ResolveSymbol(library, "FcStrListDone", calls->StrListDone);
     if (!resolved || !calls->Init()) {
       delete calls;
       return nullptr;
@@ -98,7 +123,41 @@ const FontconfigCalls* StartFontconfig() {
   return started;
 }
 
-std::optional<FontFile> MatchFontFile(const std::string& face, bool bold) {
+using FileKey = std::pair<std::string, int>;  // path, face index
+
+std::optional<FontFile> FileOfPattern(const FontconfigCalls& fc, FcPattern* match, bool bold) {
+  FcChar8* path = nullptr;
+  if (fc.PatternGetString(match, FC_FILE, 0, &path) != FcResultMatch || !path) return std::nullopt;
+  FontFile file{reinterpret_cast<const char*>(path), 0, false};
+  int index = 0, weight = FC_WEIGHT_REGULAR;
+  if (fc.PatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) file.index = index;
+  if (fc.PatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+    file.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+  return file;
+}
+
+// Fontconfig's fonts without the rejected files, so that the match is the
+// one fontconfig would make if they were not there.
+FcFontSet* FontsWithout(const FontconfigCalls& fc, const std::set<FileKey>& rejected) {
+  FcFontSet* kept = fc.FontSetCreate();
+  if (!kept) return nullptr;
+  for (FcSetName name : {FcSetSystem, FcSetApplication}) {
+    const FcFontSet* fonts = fc.ConfigGetFonts(nullptr, name);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+      FcChar8* path = nullptr;
+      int index = 0;
+      if (fc.PatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch && path) {
+        fc.PatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        if (rejected.count({reinterpret_cast<const char*>(path), index})) continue;
+      }
+      fc.PatternReference(fonts->fonts[i]);
+      if (!fc.FontSetAdd(kept, fonts->fonts[i])) fc.PatternDestroy(fonts->fonts[i]);
+    }
+  }
+  return kept;
+}
+
+std::optional<FontFile> MatchFontFile(const std::string& face, bool bold, const std::set<FileKey>& rejected) {
   const FontconfigCalls* fc = StartFontconfig();
   if (!fc) return std::nullopt;
   FcPattern* pattern = fc->PatternCreate();
@@ -113,42 +172,98 @@ std::optional<FontFile> MatchFontFile(const std::string& face, bool bold) {
   fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
   fc->DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = fc->FontMatch(nullptr, pattern, &result);
+  FcPattern* match = nullptr;
+  if (rejected.empty()) {
+    match = fc->FontMatch(nullptr, pattern, &result);
+  } else if (FcFontSet* fonts = FontsWithout(*fc, rejected)) {
+    if (fonts->nfont > 0) match = fc->FontSetMatch(nullptr, &fonts, 1, pattern, &result);
+    fc->FontSetDestroy(fonts);
+  }
   fc->PatternDestroy(pattern);
   if (!match) return std::nullopt;
-  std::optional<FontFile> file;
-  FcChar8* path = nullptr;
-  if (fc->PatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-    file = FontFile{reinterpret_cast<const char*>(path), 0, false};
-    int index = 0, weight = FC_WEIGHT_REGULAR;
-    if (fc->PatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) file->index = index;
-    if (fc->PatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
-      file->syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-  }
+  std::optional<FontFile> file = FileOfPattern(*fc, match, bold);
   fc->PatternDestroy(match);
   return file;
+}
+
+void AddPaths(const FontconfigCalls& fc, FcStrList* list, std::vector<std::string>& paths) {
+  if (!list) return;
+  while (const FcChar8* path = fc.StrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(path));
+  fc.StrListDone(list);
+}
+
+// What fontconfig itself looks at to see whether its answers still hold:
+// every font folder it scans (subfolders too), its configuration files and
+// its cache folders.
+std::vector<std::string> ScannedByFontconfig() {
+  std::vector<std::string> paths;
+  if (const FontconfigCalls* fc = StartFontconfig()) {
+    AddPaths(*fc, fc->ConfigGetFontDirs(nullptr), paths);
+    AddPaths(*fc, fc->ConfigGetConfigFiles(nullptr), paths);
+    AddPaths(*fc, fc->ConfigGetCacheDirs(nullptr), paths);
+  }
+  return paths;
 }
 
 struct Resolver {
   std::string cachePath = FontCachePath();
   FontAnswers cached = ReadFontCache(cachePath);
   std::map<FontQuery, std::optional<FontFile>> answered;
+  std::set<FileKey> rejected;
+  bool unsaved = false;  // the cache file holds less than `cached`, or more
 };
+
+// What a run that never draws a frame found is kept as well.
+struct SaveAtExit {
+  ~SaveAtExit() { WritePendingFontCache(TakePendingFontCache()); }
+} gSaveAtExit;
+
+Resolver* gResolver = nullptr;  // made by the first question, kept for the process
+
+Resolver& TheResolver() {
+  static auto* resolver = gResolver = new Resolver;
+  return *resolver;
+}
 
 }  // namespace
 
 const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold) {
-  static auto* resolver = new Resolver;
+  Resolver& resolver = TheResolver();
   const FontQuery query{face, bold};
-  if (auto found = resolver->answered.find(query); found != resolver->answered.end()) return found->second;
-  if (auto cached = resolver->cached.find(query); cached != resolver->cached.end())
-    return resolver->answered.emplace(query, cached->second).first->second;
-  auto file = MatchFontFile(face, bold);
+  if (auto found = resolver.answered.find(query); found != resolver.answered.end()) return found->second;
+  if (auto cached = resolver.cached.find(query); cached != resolver.cached.end())
+    return resolver.answered.emplace(query, cached->second).first->second;
+  auto file = MatchFontFile(face, bold, resolver.rejected);
   if (file && CacheableFontFile(*file)) {
-    resolver->cached[query] = *file;
-    WriteFontCache(resolver->cachePath, resolver->cached);
+    resolver.cached[query] = *file;
+    resolver.unsaved = true;
   }
-  return resolver->answered.emplace(query, std::move(file)).first->second;
+  return resolver.answered.emplace(query, std::move(file)).first->second;
+}
+
+void RejectFontFile(const std::string& face, bool bold, const FontFile& file) {
+  Resolver& resolver = TheResolver();
+  const FontQuery query{face, bold};
+  resolver.rejected.insert({file.path, file.index});
+  resolver.answered.erase(query);
+  // Every answer naming the file goes, so that a later run does not meet it either.
+  const size_t before = resolver.cached.size();
+  std::erase_if(resolver.cached, [&](const auto& answer) {
+    return answer.second.path == file.path && answer.second.index == file.index;
+  });
+  if (resolver.cached.size() != before) resolver.unsaved = true;
+}
+
+PendingFontCache TakePendingFontCache() {
+  if (!gResolver) return {};
+  Resolver& resolver = *gResolver;
+  if (!resolver.unsaved || resolver.cachePath.empty()) return {};
+  resolver.unsaved = false;
+  return {resolver.cachePath, resolver.cached, ScannedByFontconfig(), CurrentFontCacheEnvironment()};
+}
+
+void WritePendingFontCache(const PendingFontCache& pending) {
+  if (!pending.path.empty()) WriteFontCache(pending.path, pending.answers, pending.scanned, pending.environment);
 }
 
 bool FontconfigStarted() { return gFontconfigStarted; }

@@ -16,6 +16,18 @@ struct FontFile {
 // Null when no file can be found for the face.
 const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold);
 
+// The file that FontFileFor gave does not open as a font (damaged, cut short,
+// no such face in it): it is dropped from the cache, and the next FontFileFor
+// asks fontconfig for its best match among the files not rejected.
+void RejectFontFile(const std::string& face, bool bold, const FontFile& file);
+
+// What the font-file cache lacks (font_file_cache.h), taken off to be
+// written beside the first frame, not before it; what is still pending when
+// the process ends is written then.
+struct PendingFontCache;
+PendingFontCache TakePendingFontCache();
+void WritePendingFontCache(const PendingFontCache& pending);  // from any thread
+
 // Whether fontconfig has been started in this process (a test's probe).
 bool FontconfigStarted();
 

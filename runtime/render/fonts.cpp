@@ -1,44 +1,50 @@
 #include "runtime/render/fonts.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "runtime/base/message_text.h"
+#include "runtime/render/font_file_cache.h"
 #include "runtime/render/font_files.h"
+#include "runtime/render/freetype_calls.h"
+#include "runtime/render/glyph_cache.h"
 #include "runtime/render/render_testing.h"
 
 namespace cwrun {
 namespace {
 
 constexpr int kBoldWeight = 600;
+constexpr int kMostFontFilesTried = 8;
 
 std::atomic<bool> gWithoutFonts{false};
 std::atomic<bool> gFontAskedFor{false};
-FT_Library gLibrary = nullptr;
 
 bool StartNow() {
-  if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) return false;
   // Reads the cache of font files (or starts fontconfig) here, off the caller's path.
   FontFileFor(Font{}.face, false);
+  // A start that had to ask fontconfig will find no glyphs cached either.
+  if (FontconfigStarted()) FreeType();
   return true;
 }
 
-// FreeType starts once, on a thread of its own when asked for ahead of time;
+// Fonts start once, on a thread of their own when asked for ahead of time;
 // every later font call waits for that start and runs here.
 std::mutex gStartMutex;
 std::shared_future<bool> gStart;
@@ -46,48 +52,89 @@ void (*gWhenStarted)() = nullptr;  // for the first wait after a start ahead
 
 int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
-// A font file is mapped once and shared by every size opened from it.
-struct MappedFile {
-  const void* data = nullptr;
-  size_t size = 0;
-};
+// A font file is read whole once and shared by every size opened from it:
+// mapped, a file cut short while a window is open would end the process at
+// the next glyph drawn.
+constexpr size_t kLargestFontFile = 64u << 20;
 
-MappedFile MapFontFile(const std::string& path) {
-  static auto* mapped = new std::map<std::string, MappedFile>;
-  if (auto found = mapped->find(path); found != mapped->end()) return found->second;
-  MappedFile file;
+const std::vector<uint8_t>* FontBytes(const std::string& path) {
+  static auto* read = new std::map<std::string, std::unique_ptr<std::vector<uint8_t>>>;
+  if (auto found = read->find(path); found != read->end()) return found->second.get();
+  std::unique_ptr<std::vector<uint8_t>> bytes;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
-  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (data != MAP_FAILED) file = {data, static_cast<size_t>(info.st_size)};
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      static_cast<uint64_t>(info.st_size) <= kLargestFontFile) {
+    bytes = std::make_unique<std::vector<uint8_t>>(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+      const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    bytes->resize(done);  // cut short meanwhile: FreeType judges what there is
+    if (done == 0) bytes.reset();
   }
   if (fd >= 0) close(fd);
-  (*mapped)[path] = file;
-  return file;
+  auto& kept = (*read)[path];
+  kept = std::move(bytes);
+  return kept.get();
 }
 
 // Sizes in whole pixels per em, as a 72 DPI point size of that many points.
-OpenFace* OpenFaceFile(const FontFile& file, int pixels) {
-  const MappedFile mapped = MapFontFile(file.path);
-  if (!mapped.data) return nullptr;
+FT_Face OpenFreeTypeFace(const FreeTypeCalls& ft, const std::string& path, int index, int pixels) {
+  const std::vector<uint8_t>* bytes = FontBytes(path);
+  if (!bytes) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(gLibrary, static_cast<const FT_Byte*>(mapped.data), static_cast<FT_Long>(mapped.size),
-                         file.index, &face) != 0)
+  if (ft.NewMemoryFace(ft.library, bytes->data(), static_cast<FT_Long>(bytes->size()), index, &face) != 0)
     return nullptr;
-  if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, pixels * 64, 0, 0) != 0) {
-    FT_Done_Face(face);
+  if (!FT_IS_SCALABLE(face) || ft.SetCharSize(face, 0, pixels * 64, 0, 0) != 0) {
+    ft.DoneFace(face);
     return nullptr;
   }
-  auto* open = new OpenFace;
+  return face;
+}
+
+// FreeType for what the cached tables lack; false, once and for all, when
+// the file no longer opens (cut short or changed since): what is missing
+// stays blank rather than drawn from another font.
+bool NeedFace(OpenFace& open) {
+  if (open.face) return true;
+  if (open.faceFailed) return false;
+  const FreeTypeCalls* ft = FreeType();
+  if (ft && FontFileStamp(open.path) == open.fileStamp)
+    open.face = OpenFreeTypeFace(*ft, open.path, open.index, open.pixels);
+  open.faceFailed = !open.face;
+  return open.face != nullptr;
+}
+
+std::unique_ptr<OpenFace> OpenFaceFile(const FontFile& file, int pixels) {
+  auto open = std::make_unique<OpenFace>();
+  if (ReadGlyphCache(GlyphCachePath(file, pixels), file, pixels, *open)) {
+    open->path = file.path;
+    open->index = file.index;
+    open->pixels = pixels;
+    return open;
+  }
+  const FreeTypeCalls* ft = FreeType();
+  if (!ft) return nullptr;
+  open->fileStamp = FontFileStamp(file.path);
+  FT_Face face = OpenFreeTypeFace(*ft, file.path, file.index, pixels);
+  if (!face) return nullptr;
+  open->path = file.path;
+  open->index = file.index;
+  open->pixels = pixels;
   open->face = face;
+  open->changed = true;
   const FT_Fixed yScale = face->size->metrics.y_scale;
-  open->ascent = CeilPixels(FT_MulFix(face->ascender, yScale));
-  open->height = CeilPixels(FT_MulFix(face->ascender - face->descender, yScale));
+  open->ascent = CeilPixels(ft->MulFix(face->ascender, yScale));
+  open->height = CeilPixels(ft->MulFix(face->ascender - face->descender, yScale));
   // Kerning is scaled from font units without rounding to whole pixels.
   const int64_t emScale = (static_cast<int64_t>(face->size->metrics.x_scale) * face->units_per_EM + (1 << 15)) >> 16;
   open->kerningScale = (emScale << 16) / face->units_per_EM;
   if (file.syntheticBold) open->emboldening = face->size->metrics.y_ppem / 10;
+  open->hasKerning = FT_HAS_KERNING(face);
   return open;
 }
 
@@ -111,16 +158,16 @@ void Embolden(Glyph& glyph, int by) {
   glyph.coverage = std::move(wider);
 }
 
-Glyph Rasterise(OpenFace& open, uint32_t index) {
+Glyph Rasterise(const FreeTypeCalls& ft, OpenFace& open, uint32_t index) {
   Glyph glyph;
   FT_Face face = open.face;
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+  if (ft.LoadGlyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
   // The font's own advance at this size (16.16 to 26.6), not rounded to a
   // whole pixel per glyph: rounded, the small sizes lose up to a third of a
   // pixel a letter, and texts laid out for these metrics drift off the
   // places they were set for.
   glyph.advance = static_cast<int>((face->glyph->linearHoriAdvance + (1 << 9)) >> 10);
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  if (ft.RenderGlyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   glyph.left = face->glyph->bitmap_left;
   glyph.top = face->glyph->bitmap_top;
@@ -133,6 +180,42 @@ Glyph Rasterise(OpenFace& open, uint32_t index) {
                 glyph.coverage.data() + static_cast<size_t>(row) * glyph.width);
   Embolden(glyph, open.emboldening);
   return glyph;
+}
+
+// Kept for the process, a failure too, so that it is not retried on every frame.
+using FaceKey = std::tuple<std::string, int, int, bool>;  // path, index, pixels, synthetic bold
+std::map<FaceKey, std::unique_ptr<OpenFace>>& OpenedFaces() {
+  static auto* opened = new std::map<FaceKey, std::unique_ptr<OpenFace>>;
+  return *opened;
+}
+
+// The files are written beside the frame being shown, not before it; the
+// last batch is waited for when the process ends, so that it is not cut off.
+class GlyphWriter {
+ public:
+  ~GlyphWriter() { Wait(); }
+  void Store(PendingFontCache fontCache, std::vector<std::pair<std::string, std::string>> files) {
+    Wait();
+    try {
+      writing_ = std::thread([fontCache = std::move(fontCache), files = std::move(files)] {
+        WritePendingFontCache(fontCache);
+        for (const auto& [path, contents] : files) StoreGlyphCache(path, contents);
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the next start asks and draws these again.
+    }
+  }
+
+ private:
+  void Wait() {
+    if (writing_.joinable()) writing_.join();
+  }
+  std::thread writing_;
+};
+
+GlyphWriter& TheGlyphWriter() {
+  static GlyphWriter writer;
+  return writer;
 }
 
 }  // namespace
@@ -177,30 +260,73 @@ OpenFace* OpenFont(const Font& font, double scale) {
   gFontAskedFor = true;
   if (!StartFonts()) return nullptr;
   const bool bold = font.weight >= kBoldWeight;
-  const auto& file = FontFileFor(font.face, bold);
-  if (!file) return nullptr;
   const int pixels = PixelsOfPoints(font.points > 0 ? font.points : 9, scale);
-  using Key = std::tuple<std::string, int, int, bool>;
-  static auto* opened = new std::map<Key, OpenFace*>;
-  Key key{file->path, file->index, pixels, file->syntheticBold};
-  if (auto found = opened->find(key); found != opened->end()) return found->second;
-  OpenFace* open = OpenFaceFile(*file, pixels);
-  (*opened)[key] = open;  // a failure is remembered too, so it is not retried on every frame
-  return open;
+  auto& opened = OpenedFaces();
+  // A file that does not open is rejected and fontconfig's next best tried,
+  // a few times at most: a folder of damaged fonts must not stall a frame.
+  for (int tries = 0; tries < kMostFontFilesTried; ++tries) {
+    const std::optional<FontFile>& file = FontFileFor(font.face, bold);
+    if (!file) return nullptr;
+    FaceKey key{file->path, file->index, pixels, file->syntheticBold};
+    auto found = opened.find(key);
+    if (found == opened.end()) found = opened.emplace(key, OpenFaceFile(*file, pixels)).first;
+    if (found->second) return found->second.get();
+    RejectFontFile(font.face, bold, FontFile(*file));
+  }
+  return nullptr;
+}
+
+Status FontsUsable() {
+  if (gWithoutFonts || OpenFont(Font{}, 1.0)) return Success();
+  std::string reason = "no font can be drawn: fontconfig finds no font file that opens";
+  if (const char* config = std::getenv("FONTCONFIG_FILE"); config && *config)
+    reason += " (FONTCONFIG_FILE=" + EscapeUnprintableBytes(config) + ")";
+  return Failure(reason);
 }
 
 const Glyph& GlyphOf(OpenFace& open, char32_t character, uint32_t* index) {
-  *index = FT_Get_Char_Index(open.face, character);
-  auto found = open.glyphs.find(*index);
-  if (found == open.glyphs.end()) found = open.glyphs.emplace(*index, Rasterise(open, *index)).first;
-  return found->second;
+  auto known = open.indices.find(character);
+  if (known == open.indices.end()) {
+    const uint32_t found = NeedFace(open) ? FreeType()->GetCharIndex(open.face, character) : 0;
+    known = open.indices.emplace(character, found).first;
+    open.changed = open.changed || open.face;
+  }
+  *index = known->second;
+  auto drawn = open.glyphs.find(*index);
+  if (drawn == open.glyphs.end()) {
+    Glyph glyph = NeedFace(open) ? Rasterise(*FreeType(), open, *index) : Glyph{};
+    open.changed = open.changed || open.face;
+    drawn = open.glyphs.emplace(*index, std::move(glyph)).first;
+  }
+  return drawn->second;
 }
 
-int KerningOf(const OpenFace& open, uint32_t left, uint32_t right) {
-  if (!FT_HAS_KERNING(open.face) || left == 0 || right == 0) return 0;
+int KerningOf(OpenFace& open, uint32_t left, uint32_t right) {
+  if (!open.hasKerning || left == 0 || right == 0) return 0;
+  const uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
+  if (auto known = open.kerning.find(key); known != open.kerning.end()) return known->second;
+  int kerning = 0;
   FT_Vector delta{};
-  if (FT_Get_Kerning(open.face, left, right, FT_KERNING_UNSCALED, &delta) != 0) return 0;
-  return static_cast<int>((static_cast<int64_t>(delta.x) * open.kerningScale + 32768) >> 16);
+  if (NeedFace(open) && FreeType()->GetKerning(open.face, left, right, FT_KERNING_UNSCALED, &delta) == 0)
+    kerning = static_cast<int>((static_cast<int64_t>(delta.x) * open.kerningScale + 32768) >> 16);
+  if (open.face) {
+    open.kerning.emplace(key, kerning);
+    open.changed = true;
+  }
+  return kerning;
+}
+
+void SaveGlyphCaches() {
+  PendingFontCache fontCache = TakePendingFontCache();
+  std::vector<std::pair<std::string, std::string>> files;  // path, contents
+  for (auto& [key, open] : OpenedFaces()) {
+    if (!open || !open->changed || !open->face) continue;
+    const FontFile file{std::get<0>(key), std::get<1>(key), std::get<3>(key)};
+    files.emplace_back(GlyphCachePath(file, std::get<2>(key)),
+                       GlyphCacheContents(file, std::get<2>(key), *open, FreeType()->stamp));
+    open->changed = false;
+  }
+  if (!files.empty() || !fontCache.path.empty()) TheGlyphWriter().Store(std::move(fontCache), std::move(files));
 }
 
 }  // namespace cwrun

@@ -1,11 +1,15 @@
 #pragma once
 // Window fonts: the file fontconfig names for the face (see font_files.h),
-// opened with FreeType at the pixel size of their points at 96 DPI times the
-// scale, hinted, and kept open with the glyphs drawn from them.
+// drawn with FreeType at the pixel size of their points at 96 DPI times the
+// scale, hinted, and kept with the glyphs drawn from them. What was drawn is
+// kept in the glyph cache too (glyph_cache.h); FreeType opens the face only
+// for what that does not hold.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/base/result.h"
 #include "runtime/windows/window_model.h"
 
 typedef struct FT_FaceRec_* FT_Face;
@@ -23,11 +27,20 @@ struct Glyph {
 };
 
 struct OpenFace {
-  FT_Face face = nullptr;
+  std::string path;            // of the font file
+  int index = 0;               // of the face in it
+  int pixels = 0;              // per em
+  FT_Face face = nullptr;      // null until FreeType is needed
+  bool faceFailed = false;     // the file no longer opens: what is missing stays blank
   int ascent = 0, height = 0;  // whole pixels
   int64_t kerningScale = 0;    // font units to 26.6 pixels, times 65536
   int emboldening = 0;         // pixels added to a synthetic bold's strokes
-  std::unordered_map<uint32_t, Glyph> glyphs;  // by glyph index
+  bool hasKerning = false;
+  std::string fileStamp;       // of the font file the tables were drawn from
+  std::unordered_map<char32_t, uint32_t> indices;  // glyph index by character
+  std::unordered_map<uint32_t, Glyph> glyphs;      // by glyph index
+  std::unordered_map<uint64_t, int> kerning;       // by left << 32 | right
+  bool changed = false;        // holds more than its glyph cache file
 };
 
 // Starts FreeType and reads the font-file cache on a thread of their own,
@@ -45,10 +58,18 @@ bool StartFonts();
 // Null when no font file can be found or opened for the face.
 OpenFace* OpenFont(const Font& font, double scale);
 
+// Whether windows can show text at all: the windows' font opens (or tests
+// draw without fonts). Says why not, for a window that must not open blank.
+Status FontsUsable();
+
 // The glyph of a character (the font's missing-glyph box when it has none).
 const Glyph& GlyphOf(OpenFace& face, char32_t character, uint32_t* index);
 
 // Kerning between two glyph indices, 26.6 pixels.
-int KerningOf(const OpenFace& face, uint32_t left, uint32_t right);
+int KerningOf(OpenFace& face, uint32_t left, uint32_t right);
+
+// Every open face that holds more than its glyph cache file writes it. The
+// renderer calls it after each frame.
+void SaveGlyphCaches();
 
 }  // namespace cwrun

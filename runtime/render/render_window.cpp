@@ -2,6 +2,7 @@
 
 #include "runtime/render/render.h"
 #include "runtime/render/control_drawing.h"
+#include "runtime/render/fonts.h"
 
 namespace cwrun {
 namespace {
@@ -90,6 +91,8 @@ PixelBuffer RenderWindow(const Window& window) {
   }
   if (const PixelPlace bar = StatusBarPlace(window); bar.height > 0)
     DrawStatusBar(context, {bar.x, bar.y, bar.width, bar.height});
+  // What this frame had FreeType draw is there for the next start.
+  SaveGlyphCaches();
   return buffer;
 }
 

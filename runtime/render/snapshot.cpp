@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/render/fonts.h"
 #include "runtime/render/render.h"
 #include "runtime/base/replace_file.h"
 #include "runtime/base/resolve_symbol.h"
@@ -71,6 +72,7 @@ Status WritePng(const PixelBuffer& buffer, const std::string& path) {
 }
 
 Status WriteSnapshot(const Window& window, const std::string& path) {
+  if (Status fonts = FontsUsable(); !fonts) return fonts;
   return WritePng(RenderWindow(window), path);
 }
 

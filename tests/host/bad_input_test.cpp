@@ -100,6 +100,32 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
+// The glyph caches a first run left in a home of the test's own, each changed
+// by `damage`: the run after it draws what the first run drew, never what
+// the damaged file holds.
+BadInput DamagedGlyphCache(const char* name, void (*damage)(std::string& bytes)) {
+  return {name,
+          [damage](const TemporaryDirectory& directory) {
+            const Environment home{{"HOME", directory.PathOf("")},
+                                   {"XDG_CACHE_HOME", directory.PathOf("cache")},
+                                   {"XDG_CONFIG_HOME", directory.PathOf("config")},
+                                   {"XDG_DATA_HOME", directory.PathOf("data")}};
+            RunCommand({"calendar", "--events", "key Enter", "--snapshot", directory.PathOf("first.png")}, {}, home);
+            for (const auto& entry : std::filesystem::directory_iterator(directory.PathOf("cache/veldrin"))) {
+              if (!entry.path().filename().string().starts_with("glyphs-")) continue;
+              std::string bytes = ReadWhole(entry.path());
+              damage(bytes);
+              std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << bytes;
+            }
+            return Run({"calendar", "--events", "key Enter", "--snapshot", directory.PathOf("second.png")}, home);
+          },
+          0, "", [](const TemporaryDirectory& directory, const CommandRun& run) {
+            EXPECT_EQ(run.out, "2026-12-22\n");
+            EXPECT_TRUE(ReadWhole(directory.PathOf("second.png")) == ReadWhole(directory.PathOf("first.png")))
+                << "drawn as the first run drew it";
+          }};
+}
+
 std::string Repeated(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
@@ -229,6 +255,9 @@ const std::vector<BadInput>& Cases() {
          return Run({"calendar1", "--events", "key Enter"}, {{"VELDRIN_INI", ini}});
        },
        2, "it is larger than 1048576 bytes"},
+      DamagedGlyphCache("GlyphCacheWithAChangedByte", [](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x5A; }),
+      DamagedGlyphCache("GlyphCacheCutShort", [](std::string& bytes) { bytes.resize(bytes.size() / 3); }),
+      DamagedGlyphCache("GlyphCacheOfGarbage", [](std::string& bytes) { bytes.assign(bytes.size(), '\xEE'); }),
       {"ProgramAsTheScript",
        [](const TemporaryDirectory&) {
          Prepared prepared = Run({"calendar", "--events", "-"});

@@ -86,6 +86,33 @@ TEST_F(FontCacheTest, AChangeToWhatFontconfigReadsDropsEveryAnswer) {
   }
 }
 
+// Fontconfig rescans each folder it scanned, subfolders included, when its
+// time changes; so does the cache.
+TEST_F(FontCacheTest, AChangeInAFolderFontconfigScannedDropsEveryAnswer) {
+  const fs::path sub = home_ / "data" / "fonts" / "sub";
+  const fs::path later = home_ / "data" / "fonts" / "later";
+  fs::create_directories(sub);
+  const struct {
+    const char* what;
+    fs::path created;
+  } changes[] = {
+      {"a font added to a subfolder", sub / "New.ttf"},
+      {"a subfolder that was not there", later / "New.ttf"},
+  };
+  for (const auto& change : changes) {
+    WriteFontCache(path_, Answers(), {sub.string(), later.string()});
+    ASSERT_EQ(ReadFontCache(path_).size(), 2u) << change.what;
+    fs::create_directories(change.created.parent_path());
+    std::ofstream(change.created) << "font";
+    EXPECT_TRUE(ReadFontCache(path_).empty()) << change.what;
+  }
+  // Only what was stamped counts: a folder fontconfig did not name changes nothing.
+  WriteFontCache(path_, Answers(), {sub.string()});
+  fs::create_directories(home_ / "elsewhere");
+  std::ofstream(home_ / "elsewhere" / "New.ttf") << "font";
+  EXPECT_EQ(ReadFontCache(path_).size(), 2u);
+}
+
 TEST_F(FontCacheTest, AFontFileThatChangedIsResolvedAgain) {
   // A font in the user's folder, edited after the answer was written.
   const fs::path font = home_ / "data" / "fonts" / "Mine.ttf";
@@ -114,7 +141,7 @@ TEST_F(FontCacheTest, DamagedOrHostileContentsAreNotBelieved) {
       {"empty", ""},
       {"garbage", "\x7f" "ELF\x02\x01\x01 garbage\n"},
       {"cut off in its last line", good.substr(0, good.size() - 5)},
-      {"another header", "veldrin font files 2\n" + good.substr(good.find('\n') + 1)},
+      {"another header", "veldrin font files 9\n" + good.substr(good.find('\n') + 1)},
       {"a file outside the font folders", stamps + answer("/etc/passwd")},
       {"a way out of a font folder", stamps + answer("/usr/share/fonts/../../../etc/passwd")},
       {"a relative path", stamps + "font\tArial\t0\t0\t0\t1.0:1\tusr/share/fonts/a.ttf\n"},
@@ -123,7 +150,7 @@ TEST_F(FontCacheTest, DamagedOrHostileContentsAreNotBelieved) {
       {"an index that is no number", stamps + answer(kRegular, "0\t0\tx")},
       {"a flag that is no flag", stamps + answer(kRegular, "2\t0\t0")},
       {"too few fields", stamps + "font\tArial\t0\n"},
-      {"too large", good + std::string(70000, '#') + "\n"},
+      {"too large", good + std::string(300000, '#') + "\n"},
   };
   for (const auto& entry : hostile) {
     Store(entry.contents);
@@ -149,8 +176,17 @@ TEST_F(FontCacheTest, AnswersOutsideTheFontFoldersAreNotWritten) {
   EXPECT_EQ(ReadFontCache(path_).size(), 1u);
 }
 
-TEST_F(FontCacheTest, AConfigurationOfTheCallersOwnIsNotCached) {
-  ScopedEnvironment own("FONTCONFIG_FILE", "/etc/fonts/fonts.conf");
+TEST_F(FontCacheTest, AnswersHoldOnlyUnderTheFontconfigVariablesTheyWereFoundUnder) {
+  {
+    ScopedEnvironment own("FONTCONFIG_FILE", "/etc/fonts/fonts.conf");
+    EXPECT_EQ(FontCachePath(), path_);
+    WriteFontCache(path_, Answers());
+    EXPECT_EQ(ReadFontCache(path_).size(), 2u);
+    ScopedEnvironment other("FONTCONFIG_PATH", "/etc/fonts");
+    EXPECT_TRUE(ReadFontCache(path_).empty());
+  }
+  EXPECT_TRUE(ReadFontCache(path_).empty()) << "written under another configuration";
+  ScopedEnvironment unwritable("FONTCONFIG_FILE", "/tmp/a\nb.conf");
   EXPECT_EQ(FontCachePath(), "");
 }
 

@@ -1,6 +1,7 @@
 // How the command finds its fonts: fontconfig is loaded only when the cache
-// of font files cannot answer, what is drawn is the same either way, and a
-// run that works says nothing on stderr whatever the locale variables hold.
+// of font files cannot answer, FreeType only when the glyph cache cannot,
+// what is drawn is the same either way, and a run that works says nothing on
+// stderr whatever the locale variables hold.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/host/command_runner.h"
 
@@ -25,7 +27,8 @@ class FontStart : public ::testing::Test {
   void TearDown() override { fs::remove_all(home_); }
 
   // The headless run of the brief's start, with the loader naming each library it loads.
-  CommandRun Run(const std::string& snapshot, const Environment& more = {}) const {
+  CommandRun Run(const std::string& snapshot, const Environment& more = {},
+                 const std::vector<std::string>& options = {}) const {
     Environment environment{{"HOME", home_.string()},
                             {"XDG_CACHE_HOME", (home_ / "cache").string()},
                             {"XDG_CONFIG_HOME", (home_ / "config").string()},
@@ -34,11 +37,12 @@ class FontStart : public ::testing::Test {
                             {"FONTCONFIG_PATH", std::nullopt},
                             {"LD_DEBUG", std::nullopt}};
     environment.insert(environment.end(), more.begin(), more.end());
-    return RunCommand({"calendar", "--events", "key Enter", "--snapshot", (home_ / snapshot).string()}, {},
-                      environment);
+    std::vector<std::string> arguments{"calendar", "--events", "key Enter", "--snapshot", (home_ / snapshot).string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return RunCommand(arguments, {}, environment);
   }
-  CommandRun RunNamingLibraries(const std::string& snapshot) const {
-    return Run(snapshot, {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", (home_ / "loads").string()}});
+  CommandRun RunNamingLibraries(const std::string& snapshot, const std::vector<std::string>& options = {}) const {
+    return Run(snapshot, {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", (home_ / "loads").string()}}, options);
   }
   bool Loaded(const std::string& library) const {
     for (const auto& entry : fs::directory_iterator(home_)) {
@@ -71,7 +75,7 @@ TEST_F(FontStart, FontconfigIsLoadedOnlyWhenTheCacheCannotAnswer) {
   const CommandRun second = RunNamingLibraries("second.png");
   ASSERT_EQ(second.status, 0) << Describe(second);
   EXPECT_FALSE(Loaded("libfontconfig.so.1")) << "the cache answered";
-  EXPECT_TRUE(Loaded("libfreetype.so.6"));
+  EXPECT_FALSE(Loaded("libfreetype.so.6")) << "every glyph was cached";
   EXPECT_EQ(Read("second.png"), Read("first.png")) << "the same fonts either way";
   ForgetLoads();
 
@@ -82,6 +86,36 @@ TEST_F(FontStart, FontconfigIsLoadedOnlyWhenTheCacheCannotAnswer) {
   ASSERT_EQ(third.status, 0) << Describe(third);
   EXPECT_TRUE(Loaded("libfontconfig.so.1")) << "the configuration changed";
   EXPECT_EQ(Read("third.png"), Read("first.png"));
+}
+
+// Byte for byte the same frame whether FreeType drew it now or a start before.
+TEST_F(FontStart, ColdAndWarmStartsDrawTheSameAtEveryScale) {
+  for (const char* scale : {"1", "2", "3"}) {
+    SCOPED_TRACE(std::string("scale ") + scale);
+    fs::remove_all(home_ / "cache");
+    const CommandRun cold = RunNamingLibraries("cold.png", {"--scale", scale});
+    ASSERT_EQ(cold.status, 0) << Describe(cold);
+    EXPECT_TRUE(Loaded("libfreetype.so.6"));
+    ForgetLoads();
+    const CommandRun warm = RunNamingLibraries("warm.png", {"--scale", scale});
+    ASSERT_EQ(warm.status, 0) << Describe(warm);
+    EXPECT_FALSE(Loaded("libfreetype.so.6")) << "drawn from the glyph cache";
+    EXPECT_TRUE(Read("cold.png") == Read("warm.png"));
+    ForgetLoads();
+  }
+}
+
+// A month never shown before has glyphs the cache lacks: FreeType draws
+// those, beside the cached ones, as a cold start draws them all.
+TEST_F(FontStart, GlyphsTheCacheLacksAreDrawnAsAColdStartDrawsThem) {
+  const std::vector<std::string> nextYear{"--date", "2027-08-09"};
+  ASSERT_EQ(Run("first.png").status, 0);
+  const CommandRun partly = RunNamingLibraries("partly.png", nextYear);
+  ASSERT_EQ(partly.status, 0) << Describe(partly);
+  EXPECT_TRUE(Loaded("libfreetype.so.6")) << "August 2027 has digits and letters December 2026 has not";
+  fs::remove_all(home_ / "cache");
+  ASSERT_EQ(Run("cold.png", {}, nextYear).status, 0);
+  EXPECT_TRUE(Read("partly.png") == Read("cold.png"));
 }
 
 TEST_F(FontStart, ADamagedCacheIsResolvedAgainAndRewritten) {

@@ -73,6 +73,8 @@ Result<Driver*> OpenScreenDriver() {
   StartFontsAhead(nullptr);
   auto system = Connect();
   if (!system) return Error{system.Reason()};
+  // A window with no text would be no dialog at all.
+  if (Status fonts = FontsUsable(); !fonts) return Error{fonts.Reason()};
   return system.Value().driver;
 }
 
