@@ -180,6 +180,27 @@ class CalendarWithOrca(OrcaTest):
         self.assertEqual(dialog.finish()[:2], (0, "2026-12-22\n"))
 
 
+class FlatReviewWithOrca(OrcaTest):
+    def review_lines(self, dialog, count):
+        """The lines of Orca's flat review from the one under the focus on."""
+        lines = [dialog.press("KP_Up", "")]
+        for _ in range(count):
+            lines.append(dialog.press("KP_Page_Up", ""))
+        return [" ".join(line) for line in lines]
+
+    def test_flat_review_reads_the_spins_values_and_the_chosen_day(self):
+        dialog = self.open(["calendar", "--date", "2026-12-22"])
+        lines = self.review_lines(dialog, 5)
+        # The spin under the focus reads as its value, not as its bare name.
+        self.assertIn(spoken(2026, 12, 22), lines[0])
+        self.assertNotEqual(lines[0].strip(), "Year")
+        chosen = [line for line in lines if spoken(2026, 12, 22) + ", selected" in line]
+        self.assertEqual(len(chosen), 1, lines)
+        self.assertEqual(sum(line.count(", selected") for line in lines), 1, lines)
+        dialog.press("Escape")
+        self.assertEqual(dialog.finish()[:2], (1, ""))
+
+
 class RegionalCalendarWithOrca(OrcaTest):
     def test_each_spin_change_speaks_the_new_date(self):
         dialog = self.open(["calendar1", "--date", "2026-12-22"])

@@ -320,6 +320,14 @@ class Typing(DialogTest):
         # Until a digit is typed the text is what the value means, as flat review reads it.
         self.assertEqual(year.queryText().getText(0, -1), spoken(2026, 12, 22))
         self.assertEqual(year.getAttributes(), ["valuetext:" + spoken(2026, 12, 22)])
+        text = year.queryText()
+        whole = spoken(2026, 12, 22)
+        self.assertEqual(text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_LINE_START), (whole, 0, len(whole)))
+        self.assertEqual(text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_WORD_START), ("Tuesday,", 0, 8))
+        self.assertEqual(text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_CHAR), ("s", 3, 4))
+        box = year.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual(tuple(text.getRangeExtents(0, 3, pyatspi.DESKTOP_COORDS)),
+                         (box.x, box.y, box.width, box.height))
         keys = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
                                "windowfocus", "--sync", "type", "--delay", "50", "2030"],
                               env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)

@@ -159,6 +159,32 @@ gunichar CharacterAt(AtkText* text, gint offset) {
   return g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset));
 }
 
+// The text is one line; words are parted by blanks.
+gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
+  const gint length = TextLength(text);
+  *start = *end = 0;
+  if (offset < 0 || offset > length) return g_strdup("");
+  switch (boundary) {
+    case ATK_TEXT_BOUNDARY_CHAR:
+      *start = std::min(offset, length);
+      *end = std::min(offset + 1, length);
+      break;
+    case ATK_TEXT_BOUNDARY_WORD_START:
+    case ATK_TEXT_BOUNDARY_WORD_END: {
+      gchar* all = GetText(text, 0, -1);
+      *start = *end = offset;
+      while (*start > 0 && g_utf8_get_char(g_utf8_offset_to_pointer(all, *start - 1)) != ' ') --*start;
+      while (*end < length && g_utf8_get_char(g_utf8_offset_to_pointer(all, *end)) != ' ') ++*end;
+      g_free(all);
+      break;
+    }
+    default:
+      *end = length;
+      break;
+  }
+  return GetText(text, *start, *end);
+}
+
 // At the end of the typed digits; before the value's text, which is not being edited.
 gint CaretOffset(AtkText* text) {
   const Control* spin = LiveControl(*AsAccessible(text));
@@ -311,6 +337,7 @@ void InitSpinText(AtkTextIface* iface) {
   iface->get_character_count = TextLength;
   iface->get_caret_offset = CaretOffset;
   iface->get_character_extents = CharacterExtents;
+  iface->get_text_at_offset = TextAtOffset;
   iface->get_range_extents = RangeExtents;
 }
 
