@@ -105,8 +105,11 @@ void AnnounceDay(TrackedWindow& tracked, const Window& window, ControlNumber foc
     const bool stepped = last != told.values.end() && last->second != ValueOf(window, window.focus);
     if (focusBefore != window.focus || stepped) return;
   }
-  if (IsGridCell(window, window.focus) && focusBefore != window.focus) return;
-  AnnounceAt(FocusObject(tracked, window, window.focus), day);
+  if (!IsGridCell(window, window.focus)) {
+    AnnounceAt(FocusObject(tracked, window, window.focus), day);
+  } else if (focusBefore == window.focus) {
+    AnnounceAt(ObjectOfCell(tracked, window, window.focus), day);  // a reader's focus is the grid's active cell
+  }
 }
 
 // The focused spin's text is what is being typed into it: digits added, or

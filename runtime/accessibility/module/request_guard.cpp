@@ -107,7 +107,7 @@ bool Lacks(AtkObject* object, const char* interface) {
 // As the bridge answers a method it does not have.
 bool GuardMissingInterface(DBusConnection* bus, DBusMessage* call, const char* interface, const char* member) {
   AtkObject* object = ObjectAtPath(dbus_message_get_path(call));
-  if (Is(interface, DBUS_INTERFACE_PROPERTIES) && (Is(member, "Get") || Is(member, "GetAll"))) {
+  if (Is(interface, DBUS_INTERFACE_PROPERTIES) && (Is(member, "Get") || Is(member, "GetAll") || Is(member, "Set"))) {
     const char* asked = nullptr;
     if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_STRING, &asked, DBUS_TYPE_INVALID) || !Lacks(object, asked))
       return false;
