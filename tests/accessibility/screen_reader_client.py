@@ -405,6 +405,24 @@ class RegionalDialog(DialogTest):
         find(window, "push button", "Close").queryAction().doAction(0)
         self.assertChose(dialog, "2026-12-22")
 
+    def test_while_a_year_is_typed_the_month_spin_reads_a_day_or_a_month(self):
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        year, month = find(window, "spin button", "Year"), find(window, "spin button", "Month")
+        keys = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
+                               "windowfocus", "--sync", "type", "--delay", "50", "2030"],
+                              env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(keys.returncode, 0)
+        self.assertTrue(pump(TIMEOUT, lambda: year.queryText().getText(0, -1) == "2030"))
+        self.assertEqual(month.queryText().getText(0, -1), spoken(2026, 12, 22))
+        keys = subprocess.run(["xdotool", "key", "Tab"], env=dict(os.environ, DISPLAY=self.server.display),
+                              timeout=TIMEOUT)
+        # Accepted, the year shows a month in which no day is chosen yet.
+        self.assertTrue(pump(TIMEOUT, lambda: month.queryText().getText(0, -1) == "December 2030"),
+                        month.queryText().getText(0, -1))
+        self.assertEqual(find(window, "calendar").name, "December 2030")
+        find(window, "push button", "Close").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
     def cell_names(self, window):
         return [c.name for c in cells_of(window)[1]]
 
