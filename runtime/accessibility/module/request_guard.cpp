@@ -93,28 +93,33 @@ constexpr InterfaceType kInterfaceTypes[] = {
     {"Text", atk_text_get_type},           {"Value", atk_value_get_type},
 };
 
-// Whether the object lacks the named interface; false for names that are not
-// such an interface (the bridge answers those itself).
-bool Lacks(AtkObject* object, const char* interface) {
-  if (object == nullptr || interface == nullptr || !std::string_view(interface).starts_with(kInterfacePrefix))
-    return false;
+// The type behind an interface name of the bus that objects offer only where
+// their type does; 0 for the others, which the bridge answers itself.
+GType TypeOfInterface(const char* interface) {
+  if (interface == nullptr || !std::string_view(interface).starts_with(kInterfacePrefix)) return 0;
   const std::string_view name = std::string_view(interface).substr(kInterfacePrefix.size());
   for (const InterfaceType& entry : kInterfaceTypes)
-    if (name == entry.name) return !G_TYPE_CHECK_INSTANCE_TYPE(object, entry.type());
-  return false;
+    if (name == entry.name) return entry.type();
+  return 0;
+}
+
+bool Lacks(DBusMessage* call, const char* interface) {
+  const GType type = TypeOfInterface(interface);
+  if (type == 0) return false;
+  AtkObject* object = ObjectAtPath(dbus_message_get_path(call));
+  return object != nullptr && !G_TYPE_CHECK_INSTANCE_TYPE(object, type);
 }
 
 // As the bridge answers a method it does not have.
 bool GuardMissingInterface(DBusConnection* bus, DBusMessage* call, const char* interface, const char* member) {
-  AtkObject* object = ObjectAtPath(dbus_message_get_path(call));
   if (Is(interface, DBUS_INTERFACE_PROPERTIES) && (Is(member, "Get") || Is(member, "GetAll") || Is(member, "Set"))) {
     const char* asked = nullptr;
-    if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_STRING, &asked, DBUS_TYPE_INVALID) || !Lacks(object, asked))
+    if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_STRING, &asked, DBUS_TYPE_INVALID) || !Lacks(call, asked))
       return false;
     ReplyError(bus, call, DBUS_ERROR_FAILED, std::string(member) + " failed");
     return true;
   }
-  if (!Lacks(object, interface)) return false;
+  if (!Lacks(call, interface)) return false;
   const char* signature = dbus_message_get_signature(call);
   ReplyError(bus, call, DBUS_ERROR_UNKNOWN_METHOD,
              std::string("Method \"") + (member ? member : "") + "\" with signature \"" + (signature ? signature : "") +
