@@ -243,7 +243,7 @@ class SpeechKeepsPace(OrcaTest):
     """The lag from each key to its speech, in Orca's own log, beside zenity's in the same run."""
 
     def hold(self, what, figure, goal):
-        line = "%s: %.1f ms (goal %.1f ms)" % (what, figure, goal)
+        line = "%s: %.1f ms (goal %.1f ms%s)" % (what, figure, goal, "" if HOLD_LAG_GOALS else ", reported only")
         print("\n  lag " + line, file=sys.stderr, flush=True)
         if HOLD_LAG_GOALS:
             self.assertLessEqual(figure, goal, line)
