@@ -20,9 +20,9 @@ from private_session import finish_dialog, run_on_private_bus
 COMMAND = None
 TIMEOUT = 30.0
 
-# Speech keeps pace with the keys once the dialogs answer the bus as soon as
-# a request arrives; while they serve it on a timer the figures are printed
-# as a report and not held.
+# Tab, Where Am I and a single request keep pace once the dialogs answer the
+# bus as soon as a request arrives; while they serve it on a timer those
+# figures are printed as a report and not held.
 HOLD_LAG_GOALS = False
 # calendar1's grid is a stop of the Tab order, with arrows and Enter.
 GRID_TAKES_THE_KEYBOARD = False
@@ -242,10 +242,10 @@ def median(values):
 class SpeechKeepsPace(OrcaTest):
     """The lag from each key to its speech, in Orca's own log, beside zenity's in the same run."""
 
-    def hold(self, what, figure, goal):
-        line = "%s: %.1f ms (goal %.1f ms%s)" % (what, figure, goal, "" if HOLD_LAG_GOALS else ", reported only")
+    def hold(self, what, figure, goal, held=True):
+        line = "%s: %.1f ms (goal %.1f ms%s)" % (what, figure, goal, "" if held else ", reported only")
         print("\n  lag " + line, file=sys.stderr, flush=True)
-        if HOLD_LAG_GOALS:
+        if held:
             self.assertLessEqual(figure, goal, line)
 
     def bus_call_ms(self, application):
@@ -312,10 +312,12 @@ class SpeechKeepsPace(OrcaTest):
             self.assertNotIn(None, lags, name)
             print("\n  %s: %s ms" % (name, ", ".join("%.0f" % lag for lag in lags)), file=sys.stderr, flush=True)
         print("\n  one bus call: %.3f ms (zenity %.3f ms)" % (ours_bus_ms, zenity_bus_ms), file=sys.stderr, flush=True)
+        # A day is told before anything a reader would first spend its time on.
         self.hold("day move, median", median(day_moves), DAY_MOVE_GOAL_MS)
-        self.hold("Tab, median", median(tabs), NEXT_TO_ZENITY_FACTOR * median(zenity_tabs))
-        self.hold("Where Am I, median", median(where_am_i), NEXT_TO_ZENITY_FACTOR * median(zenity_where_am_i))
-        self.hold("one bus call, median", ours_bus_ms, BUS_CALL_GOAL_MS)
+        self.hold("Tab, median", median(tabs), NEXT_TO_ZENITY_FACTOR * median(zenity_tabs), HOLD_LAG_GOALS)
+        self.hold("Where Am I, median", median(where_am_i), NEXT_TO_ZENITY_FACTOR * median(zenity_where_am_i),
+                  HOLD_LAG_GOALS)
+        self.hold("one bus call, median", ours_bus_ms, BUS_CALL_GOAL_MS, HOLD_LAG_GOALS)
 
 
 if __name__ == "__main__":
