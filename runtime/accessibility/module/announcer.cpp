@@ -53,9 +53,12 @@ const std::string& TypedInto(const Window& window) {
   return focused != nullptr && focused->kind == ControlKind::Spin && focused->typing ? focused->typed : kNone;
 }
 
+// The chosen day as it is told, with what its cell says of it ("today").
 std::string ChosenDay(const Window& window) {
   const CellView chosen = ViewCell(window, SelectedCell(window));
-  return chosen.showing ? SpokenDate(chosen.date) : std::string();
+  if (!chosen.showing) return {};
+  const std::string about = CellDescription(chosen);
+  return about.empty() ? SpokenDate(chosen.date) : SpokenDate(chosen.date) + ", " + about;
 }
 
 // The reader's focus is the keyboard's: it moves only where the keyboard's does.
