@@ -136,11 +136,11 @@ TEST(AccessibleParts, CellsAreNamedByTheirDatesAndOnlyTheMonthsDaysShow) {
   };
   const Case cases[] = {
       {0, "", "", false},
-      {2, "December 1, 2026", "", false},
-      {4, "December 3, 2026", "marked", false},
-      {13, "December 12, 2026", "", true},
-      {23, "December 22, 2026", "today", false},
-      {32, "December 31, 2026", "", false},
+      {2, "Tuesday, December 1, 2026", "", false},
+      {4, "Thursday, December 3, 2026", "marked", false},
+      {13, "Saturday, December 12, 2026, selected", "", true},
+      {23, "Tuesday, December 22, 2026", "today", false},
+      {32, "Thursday, December 31, 2026", "", false},
       {41, "", "", false},
   };
   for (const Case& c : cases) {
@@ -164,7 +164,7 @@ TEST(AccessibleParts, ADisabledOrHiddenCellDoesNotShowItsDay) {
 TEST(AccessibleParts, TheCellsFollowTheSpinsAsTheyChange) {
   MonthWindow month;
   month.year = 2027;
-  EXPECT_EQ(CellName(ViewCell(month.window, month.CellOfDay(9))), "December 9, 2027");
+  EXPECT_EQ(CellName(ViewCell(month.window, month.CellOfDay(9))), "Thursday, December 9, 2027");
   month.month = 2;  // February has no 29th in 2027
   EXPECT_FALSE(ViewCell(month.window, month.CellOfDay(29)).showing);
 }
@@ -180,17 +180,52 @@ TEST(AccessibleParts, ABoundDateNamesAnUntitledWindowAndSelectsItsCell) {
 }
 
 // A spin's value reads as the day the window then shows, so that a month
-// stepped past December is heard with its year; with no day chosen, as shown.
+// stepped past December is heard with its year; with no day chosen, as the
+// month the spins show, never as a bare month number.
 TEST(AccessibleParts, ASpinsValueTextIsTheChosenDay) {
   MonthWindow month;
   const Control& monthSpin = *FindControl(month.window, kMonth);
   FindControl(month.window, kMonth)->shown = "12";
-  EXPECT_EQ(SpinValueText(month.window, monthSpin), "12");
+  EXPECT_EQ(SpinValueText(month.window, monthSpin), "December 2026");
   month.SelectWithMarker(23);  // day 22
-  EXPECT_EQ(SpinValueText(month.window, monthSpin), "December 22, 2026");
+  EXPECT_EQ(SpinValueText(month.window, monthSpin), "Tuesday, December 22, 2026");
   month.year = 2027;  // the cell's day under the spins of a carry into January
   month.month = 1;
-  EXPECT_EQ(SpinValueText(month.window, *FindControl(month.window, kYear)), "January 22, 2027");
+  EXPECT_EQ(SpinValueText(month.window, *FindControl(month.window, kYear)), "Friday, January 22, 2027");
+  month.month = 13;  // a carry the dialog has not yet turned into a date: what the spin shows
+  EXPECT_EQ(SpinValueText(month.window, monthSpin), "12");
+}
+
+TEST(AccessibleParts, SpokenDatesCarryTheirWeekday) {
+  const std::pair<StandardDate, std::string> cases[] = {
+      {MakeDate(12, 23, 2026), "Wednesday, December 23, 2026"}, {MakeDate(1, 1, 1), "Monday, January 1, 0001"},
+      {MakeDate(12, 31, 9999), "Friday, December 31, 9999"},    {MakeDate(2, 29, 2000), "Tuesday, February 29, 2000"},
+      {0, ""}, {kLastDate + 1, ""},
+  };
+  for (const auto& [date, spoken] : cases) EXPECT_EQ(SpokenDate(date), spoken) << date;
+}
+
+// The columns are headed by the weekdays their days fall on, whatever day the grid starts with.
+TEST(AccessibleParts, EachColumnIsHeadedByItsWeekday) {
+  MonthWindow month;
+  const char* sundayFirst[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  for (int column = 0; column < kGridColumns; ++column)
+    EXPECT_EQ(ColumnWeekday(month.window, column), sundayFirst[column]) << column;
+  EXPECT_EQ(ColumnWeekday(month.window, -1), "");
+  EXPECT_EQ(ColumnWeekday(month.window, 7), "");
+  month.year = 2027;  // December 2027 starts on a Wednesday, in the same cell as December 2026's Tuesday
+  EXPECT_EQ(ColumnWeekday(month.window, 0), "Monday");
+}
+
+// A caption of the month alone is completed with the shown year; one that has it stays.
+TEST(AccessibleParts, TheGridIsNamedWithItsMonthAndYear) {
+  MonthWindow month;
+  const Part grid{PartRole::Grid, kFirstCell};
+  EXPECT_EQ(PartName(month.window, grid), "December, 2026");
+  FindControl(month.window, kCaption)->shown = "December";
+  EXPECT_EQ(PartName(month.window, grid), "December 2026");
+  month.year = 2030;
+  EXPECT_EQ(PartName(month.window, grid), "December 2030");
 }
 
 TEST(AccessibleParts, WithoutFortyTwoCellsThereIsNoGrid) {

@@ -8,6 +8,7 @@ As a program it measures any command, key by key ("type:TEXT" types TEXT;
 ORCA_LOG=FILE keeps Orca's whole log):
     orca_desktop.py measure 'Right,Tab,shift+Tab,type:2030' COMMAND [ARGUMENTS...]
 """
+import datetime
 import os
 import re
 import shutil
@@ -19,6 +20,11 @@ from private_session import run_on_private_bus, start_xvfb
 
 # "SPEECH OUTPUT: 'text'", with the voice after it on some lines.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{.*\}|\[.*\])?$")
+# Orca stamps its lines with the local time of day.
+STAMPED_SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'")
+KEY_PRESS = "KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT"
+KEY_NAME = re.compile(r"^\s+keyval_name=\((.*)\)$")
+KEY_TIME = re.compile(r"^\s+time=([0-9.]+)$")
 STARTUP_TIMEOUT = 60.0
 
 
@@ -61,6 +67,28 @@ class Transcript:
     def log_since(self, since=0):
         self.read()
         return self.lines[since:]
+
+    def lag_ms(self, since, key):
+        """From the first press of `key` logged since `since` to the first speech
+        after it that is not the key's own echo (an echo ends in a blank), in
+        milliseconds by Orca's own clock; None when either is missing."""
+        lines = self.log_since(since)
+        pressed = None
+        for at, line in enumerate(lines):
+            if pressed is None:
+                if line.startswith(KEY_PRESS):
+                    block = lines[at + 1:at + 14]
+                    names = [m.group(1) for m in map(KEY_NAME.match, block) if m]
+                    times = [float(m.group(1)) for m in map(KEY_TIME.match, block) if m]
+                    if names and times and names[0] == key:
+                        stamp = datetime.datetime.fromtimestamp(times[0])
+                        pressed = stamp.hour * 3600 + stamp.minute * 60 + stamp.second + stamp.microsecond / 1e6
+                continue
+            match = STAMPED_SPEECH.match(line)
+            if match and not match.group(4).endswith(" "):
+                spoken = int(match.group(1)) * 3600 + int(match.group(2)) * 60 + float(match.group(3))
+                return ((spoken - pressed) % 86400) * 1000
+        return None
 
     def wait_for(self, pattern, since=0, timeout=20.0):
         """Waits until a log line since `since` matches; whether one did."""

@@ -5,6 +5,7 @@ listens for the events. It starts its own session bus in a private home.
 
 usage: screen_reader_client.py VELDRIN_COMMAND [unittest arguments]
 """
+import datetime
 import os
 import subprocess
 import sys
@@ -49,6 +50,13 @@ def find(root, role, name=None):
         if found is not None:
             return found
     return None
+
+
+def spoken(year, month, day, selected=False):
+    """A day as the dialog names it: "Wednesday, December 23, 2026"."""
+    date = datetime.date(year, month, day)
+    name = "%s, %s %d, %d" % (date.strftime("%A"), date.strftime("%B"), day, year)
+    return name + ", selected" if selected else name
 
 
 def cells_of(window):
@@ -158,12 +166,13 @@ class DialogTest(unittest.TestCase):
         self.assertEqual(len(cells), CELLS)
         table_interface = table.queryTable()
         self.assertEqual((table_interface.nRows, table_interface.nColumns), (6, 7))
+        month = datetime.datetime.strptime(month_name, "%B").month
         showing = [c for c in cells if pyatspi.STATE_SHOWING in states(c)]
         self.assertEqual([c.name for c in showing],
-                         ["%s %d, %d" % (month_name, d, year) for d in range(1, days + 1)])
+                         [spoken(year, month, d, d == selected_day) for d in range(1, days + 1)])
         self.assertTrue(all(c.name == "" for c in cells if c not in showing))
         selected = [c.name for c in cells if pyatspi.STATE_SELECTED in states(c)]
-        self.assertEqual(selected, ["%s %d, %d" % (month_name, selected_day, year)])
+        self.assertEqual(selected, [spoken(year, month, selected_day, True)])
         return cells
 
     def cell(self, window, name):
@@ -187,9 +196,25 @@ class CalendarTree(DialogTest):
         self.assertEqual(find(window, "status bar").name, "December 22, 2026")
         cells = self.assertCells(window, "December", 2026, 31, 22)
         described = {c.name: c.description for c in cells if c.description}
-        self.assertEqual(described, {"December 22, 2026": "today", "December 3, 2026": "marked"})
-        cell = self.cell(window, "December 3, 2026").queryAction()
+        self.assertEqual(described, {spoken(2026, 12, 22, True): "today", spoken(2026, 12, 3): "marked"})
+        cell = self.cell(window, spoken(2026, 12, 3)).queryAction()
         self.assertEqual([cell.getName(i) for i in range(cell.nActions)], ["click", "activate"])
+
+    def test_the_weekdays_head_the_columns(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        table = cells_of(window)[0].queryTable()
+        weekdays = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]
+        self.assertEqual([table.getColumnDescription(c) for c in range(7)], weekdays)
+        headers = [table.getColumnHeader(c) for c in range(7)]
+        self.assertEqual([(h.name, h.getRoleName()) for h in headers], [(w, "column header") for w in weekdays])
+        # Each day's column is headed by its own weekday.
+        for index in range(42):
+            cell = table.getAccessibleAt(index // 7, index % 7)
+            if cell.name:
+                self.assertTrue(cell.name.startswith(weekdays[index % 7] + ", "), (index, cell.name))
+        self.assertIsNone(table.getColumnHeader(7))
+        find(window, "push button", "OK").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
 
     def test_pressing_ok_through_action_chooses_the_selected_day(self):
         dialog, window = self.open(["calendar", "--date", "2026-12-22"])
@@ -202,11 +227,11 @@ class CalendarChoosing(DialogTest):
         dialog, window = self.open(["calendar", "--date", "2026-12-22"])
         events = Events("object:state-changed:selected", "object:property-change:accessible-name")
         self.addCleanup(events.close)
-        self.cell(window, "December 9, 2026").queryAction().doAction(0)
-        self.assertTrue(events.wait_for("object:state-changed:selected", "December 9, 2026", 1), events.seen)
+        self.cell(window, spoken(2026, 12, 9)).queryAction().doAction(0)
+        self.assertTrue(events.wait_for("object:state-changed:selected", spoken(2026, 12, 9, True), 1), events.seen)
         self.assertTrue(events.wait_for("object:property-change:accessible-name", "December 9, 2026"), events.seen)
         self.assertCells(window, "December", 2026, 31, 9)
-        self.cell(window, "December 24, 2026").queryAction().doAction(1)
+        self.cell(window, spoken(2026, 12, 24)).queryAction().doAction(1)
         self.assertChose(dialog, "2026-12-24")
 
     def test_a_year_set_through_value_shows_that_year_and_ok_returns_it(self):
@@ -230,15 +255,15 @@ class CalendarChoosing(DialogTest):
                                "windowfocus", "--sync", "key", "--delay", "50", "Right", "Tab"],
                               env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
         self.assertEqual(keys.returncode, 0)
-        self.assertTrue(events.wait_for("object:state-changed:selected", "December 23, 2026", 1), events.seen)
+        self.assertTrue(events.wait_for("object:state-changed:selected", spoken(2026, 12, 23, True), 1), events.seen)
         self.assertTrue(events.wait_for("object:state-changed:focused", "Month", 1), events.seen)
         find(window, "push button", "OK").queryAction().doAction(0)
         self.assertChose(dialog, "2026-12-23")
 
 
 class ReaderFocus(DialogTest):
-    """What a screen reader is told has the focus follows what the user does;
-    the window's own focus stays on its control."""
+    """What a screen reader is told has the focus is what the keyboard has;
+    a day moved from elsewhere is told as a message about that focus."""
 
     def keys(self, *names):
         pressed = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
@@ -259,20 +284,29 @@ class ReaderFocus(DialogTest):
         find(window, "push button", "OK").queryAction().doAction(0)
         self.assertChose(dialog, "2026-12-22")
 
-    def test_a_day_moved_with_the_focus_on_a_spin_takes_the_reader_to_the_calendar(self):
+    def test_a_day_moved_from_a_spin_is_told_there_and_the_focus_stays(self):
         dialog, window = self.open(["calendar", "--date", "2026-12-22"])
         self.assertEqual(self.focused(window), ["Year"])
-        events = Events("object:state-changed:focused", "object:active-descendant-changed")
+        told = []
+        listener = lambda event: told.append((event.source.name, event.any_data))
+        pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-description")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, listener,
+                        "object:property-change:accessible-description")
+        events = Events("object:state-changed:focused", "object:property-change:accessible-value")
         self.addCleanup(events.close)
         self.keys("Right")
-        self.assertTrue(events.wait_for("object:state-changed:focused", "December, 2026", 1), events.seen)
-        self.assertTrue(events.wait_for("object:active-descendant-changed", "December, 2026"), events.seen)
-        # The focused calendar and its focused day, as toolkits give a grid.
-        self.assertEqual(self.focused(window), ["December, 2026", "December 23, 2026"])
+        self.assertTrue(pump(TIMEOUT, lambda: ("Year", spoken(2026, 12, 23)) in told), told)
+        # Into the next year the focused spin steps: its value tells the day, once.
         self.keys("Page_Down")
-        self.assertTrue(pump(TIMEOUT, lambda: self.focused(window) == ["January, 2027", "January 23, 2027"]),
-                        self.focused(window))
-        self.keys("Tab")  # the window's focus was on Year all along: Tab goes on to Month
+        self.assertTrue(events.wait_for("object:property-change:accessible-value", "Year"), events.seen)
+        self.assertEqual(find(window, "spin button", "Year").getAttributes(), ["valuetext:" + spoken(2027, 1, 23)])
+        self.assertNotIn(("Year", spoken(2027, 1, 23)), told)
+        # The message is said, not kept: the description is empty again.
+        self.assertEqual(find(window, "spin button", "Year").description, "")
+        self.assertEqual(self.focused(window), ["Year"])
+        # (The opening's own focus on Year may come once the bridge listens.)
+        self.assertFalse([e for e in events.seen if e[0].endswith("focused") and e[1:] != ("Year", 1)], events.seen)
+        self.keys("Tab")
         self.assertTrue(events.wait_for("object:state-changed:focused", "Month", 1), events.seen)
         self.assertEqual(self.focused(window), ["Month"])
         find(window, "push button", "OK").queryAction().doAction(0)
@@ -283,8 +317,17 @@ class Typing(DialogTest):
     def test_digits_typed_into_a_spin_are_its_text_until_accepted(self):
         dialog, window = self.open(["calendar", "--date", "2026-12-22"])
         year = find(window, "spin button", "Year")
-        self.assertEqual(year.queryText().getText(0, -1), "")
-        self.assertEqual(year.getAttributes(), ["valuetext:December 22, 2026"])
+        # Until a digit is typed the text is what the value means, as flat review reads it.
+        self.assertEqual(year.queryText().getText(0, -1), spoken(2026, 12, 22))
+        self.assertEqual(year.getAttributes(), ["valuetext:" + spoken(2026, 12, 22)])
+        text = year.queryText()
+        whole = spoken(2026, 12, 22)
+        self.assertEqual(text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_LINE_START), (whole, 0, len(whole)))
+        self.assertEqual(text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_WORD_START), ("Tuesday,", 0, 8))
+        self.assertEqual(text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_CHAR), ("s", 3, 4))
+        box = year.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual(tuple(text.getRangeExtents(0, 3, pyatspi.DESKTOP_COORDS)),
+                         (box.x, box.y, box.width, box.height))
         keys = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
                                "windowfocus", "--sync", "type", "--delay", "50", "2030"],
                               env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
@@ -320,7 +363,7 @@ class Places(DialogTest):
 
     def test_a_double_click_at_a_cells_place_on_the_screen_chooses_its_day(self):
         dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
-        x, y, w, h = self.extents(self.cell(window, "December 9, 2026"))
+        x, y, w, h = self.extents(self.cell(window, spoken(2026, 12, 9)))
         clicked = subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2),
                                   "click", "--repeat", "2", "--delay", "80", "1"],
                                  env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
@@ -333,6 +376,7 @@ class RegionalDialog(DialogTest):
         dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
         labels = [c.name for c in window if c.getRoleName() == "label"]
         self.assertEqual(labels[0], "December")
+        self.assertEqual(find(window, "calendar").name, "December 2026")
         self.assertEqual(window.getRoleName(), "dialog")
         self.assertIn("2026", window.name)
         self.assertEqual(labels[1], window.name)
@@ -340,13 +384,13 @@ class RegionalDialog(DialogTest):
         self.assertEqual(spins, {"Year": 2026, "Month": 12})
         self.assertEqual([b.name for b in window if b.getRoleName() == "push button"], ["Close", "Select"])
         cells = self.assertCells(window, "December", 2026, 31, 22)
-        self.assertEqual({c.name: c.description for c in cells if c.description}, {"December 22, 2026": "today"})
+        self.assertEqual({c.name: c.description for c in cells if c.description}, {spoken(2026, 12, 22, True): "today"})
 
     def test_a_month_set_through_value_then_a_click_and_select_choose_that_day(self):
         dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
         find(window, "spin button", "Month").queryValue().currentValue = 11
-        pump(TIMEOUT, lambda: self.cell_names(window).count("November 5, 2026") == 1)
-        self.cell(window, "November 5, 2026").queryAction().doAction(0)
+        pump(TIMEOUT, lambda: self.cell_names(window).count(spoken(2026, 11, 5)) == 1)
+        self.cell(window, spoken(2026, 11, 5)).queryAction().doAction(0)
         pump(TIMEOUT, lambda: "5" in window.name.replace("05", "5").split("/")[:2] or "05" in window.name)
         self.assertCells(window, "November", 2026, 30, 5)
         find(window, "push button", "Select").queryAction().doAction(0)
@@ -354,10 +398,28 @@ class RegionalDialog(DialogTest):
 
     def test_activate_on_a_cell_chooses_it_and_close_returns_the_start(self):
         dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
-        self.cell(window, "December 30, 2026").queryAction().doAction(1)
+        self.cell(window, spoken(2026, 12, 30)).queryAction().doAction(1)
         self.assertChose(dialog, "2026-12-30")
         dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
-        self.cell(window, "December 30, 2026").queryAction().doAction(0)
+        self.cell(window, spoken(2026, 12, 30)).queryAction().doAction(0)
+        find(window, "push button", "Close").queryAction().doAction(0)
+        self.assertChose(dialog, "2026-12-22")
+
+    def test_while_a_year_is_typed_the_month_spin_reads_a_day_or_a_month(self):
+        dialog, window = self.open(["calendar1", "--date", "2026-12-22"])
+        year, month = find(window, "spin button", "Year"), find(window, "spin button", "Month")
+        keys = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "veldrin",
+                               "windowfocus", "--sync", "type", "--delay", "50", "2030"],
+                              env=dict(os.environ, DISPLAY=self.server.display), timeout=TIMEOUT)
+        self.assertEqual(keys.returncode, 0)
+        self.assertTrue(pump(TIMEOUT, lambda: year.queryText().getText(0, -1) == "2030"))
+        self.assertEqual(month.queryText().getText(0, -1), spoken(2026, 12, 22))
+        keys = subprocess.run(["xdotool", "key", "Tab"], env=dict(os.environ, DISPLAY=self.server.display),
+                              timeout=TIMEOUT)
+        # Accepted, the year shows a month in which no day is chosen yet.
+        self.assertTrue(pump(TIMEOUT, lambda: month.queryText().getText(0, -1) == "December 2030"),
+                        month.queryText().getText(0, -1))
+        self.assertEqual(find(window, "calendar").name, "December 2030")
         find(window, "push button", "Close").queryAction().doAction(0)
         self.assertChose(dialog, "2026-12-22")
 
@@ -397,11 +459,80 @@ class BadRequests(DialogTest):
         self.assertIsNone(dialog.process.poll(), dialog.process.stderr.read() if dialog.process.poll() is not None else "")
         ok = find(window, "push button", "OK").queryAction()
         blank = [c for c in cells if pyatspi.STATE_SHOWING not in states(c)][0].queryAction()
-        for action, index in [(ok, 99), (ok, -1), (blank, 0), (blank, 1), (self.cell(window, "December 9, 2026").queryAction(), 2)]:
+        for action, index in [(ok, 99), (ok, -1), (blank, 0), (blank, 1), (self.cell(window, spoken(2026, 12, 9)).queryAction(), 2)]:
             with self.subTest(action=action.getName(0), index=index):
                 self.assertFalse(action.doAction(index))
         self.assertCells(window, "December", 2026, 31, 22)
         self.assertTrue(ok.doAction(0))
+        status, out, err = dialog.finish()
+        self.assertEqual((status, out, err), (0, "2026-12-22\n", ""))
+
+
+class RawBus:
+    """Calls on the accessibility bus as any client may make them, past the
+    checks that pyatspi makes first."""
+
+    def __init__(self):
+        from gi.repository import Gio
+        self.Gio = Gio
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
+                                    Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+
+    def call(self, accessible, interface, method, signature, arguments):
+        """The answer, or the name of the error."""
+        try:
+            return self.bus.call_sync(accessible.app.bus_name, accessible.path, interface, method,
+                                      GLib.Variant(signature, arguments), None, self.Gio.DBusCallFlags.NONE,
+                                      int(TIMEOUT * 1000), None).unpack()
+        except GLib.Error as error:
+            return self.Gio.DBusError.get_remote_error(error)
+
+
+class QuietRefusals(DialogTest):
+    """Requests the objects cannot answer are refused as the bridge refuses
+    what does not exist, with no word on the dialog's stderr."""
+
+    def test_requests_of_no_cell_no_range_or_a_missing_interface_print_nothing(self):
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"])
+        raw = RawBus()
+        table, spin = cells_of(window)[0], find(window, "spin button", "Year")
+        label, button = find(window, "label"), find(window, "push button", "Today")
+        unknown = "org.freedesktop.DBus.Error.UnknownMethod"
+        cases = [
+            (table, "Table", "GetRowColumnExtentsAtIndex", "(i)", (-1,), (False, -1, -1, 0, 0, False)),
+            (table, "Table", "GetRowColumnExtentsAtIndex", "(i)", (42,), (False, -1, -1, 0, 0, False)),
+            (table, "Table", "GetRowColumnExtentsAtIndex", "(i)", (1000,), (False, -1, -1, 0, 0, False)),
+            (table, "Table", "GetRowColumnExtentsAtIndex", "(i)", (9,), (True, 1, 2, 1, 1, False)),
+            (spin, "Text", "GetRangeExtents", "(iiu)", (3, 3, 0), (0, 0, 0, 0)),
+            (spin, "Text", "GetRangeExtents", "(iiu)", (5, 2, 0), (0, 0, 0, 0)),
+            (spin, "Text", "GetRangeExtents", "(iiu)", (-1, 2, 0), (0, 0, 0, 0)),
+            (spin, "Text", "GetRangeExtents", "(iiu)", (-5, -1, 0), (0, 0, 0, 0)),
+            (table, "Selection", "GetSelectedChild", "(i)", (0,), unknown),
+            (table, "Selection", "SelectChild", "(i)", (3,), unknown),
+            (spin, "EditableText", "SetTextContents", "(s)", ("2030",), unknown),
+            (spin, "EditableText", "InsertText", "(isi)", (0, "1", 1), unknown),
+            (label, "Action", "DoAction", "(i)", (0,), unknown),
+            (label, "Action", "GetName", "(i)", (0,), unknown),
+            (button, "Text", "GetText", "(ii)", (0, -1), unknown),
+            (button, "Value", "SetCurrentValue", "(d)", (3.0,), unknown),
+            (window, "Table", "GetAccessibleAt", "(ii)", (0, 0), unknown),
+        ]
+        for accessible, interface, method, signature, arguments, answer in cases:
+            with self.subTest(role=accessible.getRoleName(), method=interface + "." + method, arguments=arguments):
+                self.assertEqual(raw.call(accessible, "org.a11y.atspi." + interface, method, signature, arguments),
+                                 answer)
+        for accessible, interface in [(button, "Text"), (label, "Action"), (spin, "EditableText")]:
+            with self.subTest(properties=interface):
+                self.assertEqual(raw.call(accessible, "org.freedesktop.DBus.Properties", "GetAll", "(s)",
+                                          ("org.a11y.atspi." + interface,)), "org.freedesktop.DBus.Error.Failed")
+        # What the objects have is still answered.
+        self.assertEqual(raw.call(spin, "org.a11y.atspi.Text", "GetText", "(ii)", (0, -1)), (spoken(2026, 12, 22),))
+        self.assertEqual(self.cell(window, spoken(2026, 12, 9)).queryAction().getName(0), "click")
+        find(window, "push button", "OK").queryAction().doAction(0)
         status, out, err = dialog.finish()
         self.assertEqual((status, out, err), (0, "2026-12-22\n", ""))
 

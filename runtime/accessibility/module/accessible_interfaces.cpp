@@ -57,6 +57,7 @@ gboolean DoAction(AtkAction* action, gint index) {
   if (object.kind == ObjectKind::Cell && !ViewCell(*window, control->number).showing) return FALSE;
   InputClickCentre(*window, *control, 1);
   if (found->clicks == 2) InputClickCentre(*window, *control, 2);
+  if (object.kind == ObjectKind::Part && object.part.role == PartRole::Button) NoteButtonPress();
   NoteInputHanded();
   return TRUE;
 }
@@ -126,30 +127,86 @@ gboolean SetCurrentValue(AtkValue* value, const GValue* number) {
   return TypeValue(value, g_value_get_double(number)) ? TRUE : FALSE;
 }
 
-// What is being typed into the spin; empty when nothing is, so that a screen
-// reader reads the value (and its text) instead.
-std::string TypedText(AtkText* text) {
-  const Control* spin = LiveControl(*AsAccessible(text));
-  return spin != nullptr && spin->kind == ControlKind::Spin && spin->typing ? spin->typed : std::string();
+// What is being typed into the spin, else what its value means, as the
+// focus and flat review read it.
+std::string SpinText(AtkText* text) {
+  const AccessibleObject& object = *AsAccessible(text);
+  const Window* window = LiveWindow(object);
+  const Control* spin = LiveControl(object);
+  if (window == nullptr || spin == nullptr || spin->kind != ControlKind::Spin) return {};
+  return spin->typing ? spin->typed : SpinValueText(*window, *spin);
 }
 
-gint TypedLength(AtkText* text) { return static_cast<gint>(TypedText(text).size()); }
+// Offsets count characters, as ATK's do.
+gint TextLength(AtkText* text) {
+  const std::string all = SpinText(text);
+  return static_cast<gint>(g_utf8_strlen(all.c_str(), static_cast<gssize>(all.size())));
+}
 
-// Digits only: offsets are bytes. -1 as the end means the end.
+// -1 as the end means the end.
 gchar* GetText(AtkText* text, gint start, gint end) {
-  const std::string typed = TypedText(text);
-  const gint length = static_cast<gint>(typed.size());
+  const std::string all = SpinText(text);
+  const gint length = static_cast<gint>(g_utf8_strlen(all.c_str(), static_cast<gssize>(all.size())));
   if (end < 0 || end > length) end = length;
   start = std::clamp(start, 0, end);
-  return g_strndup(typed.data() + start, static_cast<gsize>(end - start));
+  return g_utf8_substring(all.c_str(), start, end);
 }
 
 gunichar CharacterAt(AtkText* text, gint offset) {
-  const std::string typed = TypedText(text);
-  return offset >= 0 && offset < static_cast<gint>(typed.size()) ? static_cast<gunichar>(typed[offset]) : 0;
+  const std::string all = SpinText(text);
+  if (offset < 0 || offset >= static_cast<gint>(g_utf8_strlen(all.c_str(), static_cast<gssize>(all.size()))))
+    return 0;
+  return g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset));
 }
 
-gint CaretOffset(AtkText* text) { return TypedLength(text); }
+// The text is one line; words are parted by blanks.
+gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
+  const gint length = TextLength(text);
+  *start = *end = 0;
+  if (offset < 0 || offset > length) return g_strdup("");
+  switch (boundary) {
+    case ATK_TEXT_BOUNDARY_CHAR:
+      *start = std::min(offset, length);
+      *end = std::min(offset + 1, length);
+      break;
+    case ATK_TEXT_BOUNDARY_WORD_START:
+    case ATK_TEXT_BOUNDARY_WORD_END: {
+      gchar* all = GetText(text, 0, -1);
+      *start = *end = offset;
+      while (*start > 0 && g_utf8_get_char(g_utf8_offset_to_pointer(all, *start - 1)) != ' ') --*start;
+      while (*end < length && g_utf8_get_char(g_utf8_offset_to_pointer(all, *end)) != ' ') ++*end;
+      g_free(all);
+      break;
+    }
+    default:
+      *end = length;
+      break;
+  }
+  return GetText(text, *start, *end);
+}
+
+// At the end of the typed digits; before the value's text, which is not being edited.
+gint CaretOffset(AtkText* text) {
+  const Control* spin = LiveControl(*AsAccessible(text));
+  return spin != nullptr && spin->kind == ControlKind::Spin && spin->typing ? static_cast<gint>(spin->typed.size()) : 0;
+}
+
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords);
+
+// The text fills the spin's box, so each of its characters is placed there.
+void CharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+  gint ignored = 0;
+  *x = *y = *width = *height = -1;
+  if (offset < 0 || offset >= TextLength(text)) return;
+  GetExtents(ATK_COMPONENT(text), x ? x : &ignored, y ? y : &ignored, width ? width : &ignored,
+             height ? height : &ignored, coords);
+}
+
+void RangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords, AtkTextRectangle* rect) {
+  rect->x = rect->y = rect->width = rect->height = -1;
+  if (start < 0 || start >= end || start >= TextLength(text)) return;
+  GetExtents(ATK_COMPONENT(text), &rect->x, &rect->y, &rect->width, &rect->height, coords);
+}
 
 gint IndexAt(AtkTable*, gint row, gint column) {
   if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return -1;
@@ -175,6 +232,21 @@ gint ColumnAtIndex(AtkTable*, gint index) {
 gint RowAtIndex(AtkTable*, gint index) {
   return index < 0 || index >= kGridRows * kGridColumns ? -1 : index / kGridColumns;
 }
+// The weekdays head the columns, as the row of their short names above the
+// days shows them.
+AtkObject* ColumnHeader(AtkTable* table, gint column) {
+  const AccessibleObject& object = *AsAccessible(table);
+  TrackedWindow* tracked = FindTracked(object.window);
+  return tracked == nullptr ? nullptr : ColumnHeaderObject(*tracked, object.part, column);
+}
+
+const gchar* ColumnDescription(AtkTable* table, gint column) {
+  AtkObject* header = ColumnHeader(table, column);
+  return header != nullptr ? atk_object_get_name(header) : nullptr;
+}
+
+gint CellExtent(AtkTable* table, gint row, gint column) { return IndexAt(table, row, column) < 0 ? 0 : 1; }
+
 gint RowCount(AtkTable*) { return kGridRows; }
 gint ColumnCount(AtkTable*) { return kGridColumns; }
 
@@ -262,8 +334,11 @@ void InitSpinValue(AtkValueIface* iface) {
 void InitSpinText(AtkTextIface* iface) {
   iface->get_text = GetText;
   iface->get_character_at_offset = CharacterAt;
-  iface->get_character_count = TypedLength;
+  iface->get_character_count = TextLength;
   iface->get_caret_offset = CaretOffset;
+  iface->get_character_extents = CharacterExtents;
+  iface->get_text_at_offset = TextAtOffset;
+  iface->get_range_extents = RangeExtents;
 }
 
 void InitGridTable(AtkTableIface* iface) {
@@ -274,6 +349,10 @@ void InitGridTable(AtkTableIface* iface) {
   iface->get_n_rows = RowCount;
   iface->get_n_columns = ColumnCount;
   iface->is_selected = IsSelected;
+  iface->get_column_header = ColumnHeader;
+  iface->get_row_extent_at = CellExtent;
+  iface->get_column_extent_at = CellExtent;
+  iface->get_column_description = ColumnDescription;
 }
 
 }  // namespace cwrun

@@ -2,6 +2,7 @@
 // from the window model, and subtypes that add an interface each.
 #include "runtime/accessibility/module/accessible_objects.h"
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/accessibility/module/accessible_interfaces.h"
@@ -12,6 +13,7 @@ namespace cwrun {
 namespace {
 
 bool gInputHanded = false;
+bool gButtonPress = false;
 
 // ATK keeps the strings it is given only until the next call; each object
 // keeps its last answer here.
@@ -49,6 +51,8 @@ std::string NameOf(const AccessibleObject& object) {
       return PartName(*window, object.part);
     case ObjectKind::Cell:
       return CellName(ViewCell(*window, object.part.control));
+    case ObjectKind::ColumnHeader:
+      return ColumnWeekday(*window, object.cellIndex);
     case ObjectKind::Application:
       break;
   }
@@ -60,6 +64,8 @@ const gchar* GetName(AtkObject* atk) { return Kept(atk, "cw-name", NameOf(*AsAcc
 const gchar* GetDescription(AtkObject* atk) {
   const AccessibleObject& object = *AsAccessible(atk);
   const Window* window = LiveWindow(object);
+  if (const auto* announcement = static_cast<const char*>(g_object_get_data(G_OBJECT(atk), kAnnouncementKey)))
+    return Kept(atk, "cw-description", announcement);
   if (object.kind != ObjectKind::Cell || window == nullptr) return Kept(atk, "cw-description", "");
   return Kept(atk, "cw-description", CellDescription(ViewCell(*window, object.part.control)));
 }
@@ -90,16 +96,21 @@ void AddEnabled(AtkStateSet* states) {
 void AddControlStates(const Window& window, const Control& control, const Part& part, AtkStateSet* states) {
   if (PartShowing(window, part)) AddShowing(states);
   if (control.enabled) AddEnabled(states);
-  const ReaderFocus reader = ReaderFocusIn(window);
+  // The reader's focus is the keyboard's: on a grid cell where the window
+  // lets the keyboard into the grid, the grid is focused with that cell.
+  const ControlNumber reader = ReaderFocusIn(window);
   if (part.role == PartRole::Button || part.role == PartRole::Spin) {
     atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-    if (!reader.grid && reader.control == control.number) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    if (reader == control.number) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   }
-  // The grid is where the reader is while the user moves the day, as a
-  // focused table whose active descendant is the chosen day.
   if (part.role == PartRole::Grid) {
-    atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-    if (reader.grid) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    const std::vector<ControlNumber> cells = GridCells(window);
+    const bool takesFocus = std::any_of(cells.begin(), cells.end(), [&](ControlNumber cell) {
+      const Control* region = FindControl(window, cell);
+      return region != nullptr && CanTakeFocus(*region);
+    });
+    if (takesFocus) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+    if (std::find(cells.begin(), cells.end(), reader) != cells.end()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   }
   if (part.role == PartRole::Spin) atk_state_set_add_state(states, ATK_STATE_EDITABLE);
   if (part.role == PartRole::Button && control.isDefault) atk_state_set_add_state(states, ATK_STATE_DEFAULT);
@@ -137,12 +148,17 @@ AtkStateSet* RefStateSet(AtkObject* atk) {
         AddShowing(states);
         AddEnabled(states);
       }
-      if (cell.showing && cell.selected) {
-        atk_state_set_add_state(states, ATK_STATE_SELECTED);
-        if (ReaderFocusIn(*window).grid) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+      if (cell.showing && cell.selected) atk_state_set_add_state(states, ATK_STATE_SELECTED);
+      if (cell.showing && ReaderFocusIn(*window) == object.part.control) {
+        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+        atk_state_set_add_state(states, ATK_STATE_FOCUSED);
       }
       break;
     }
+    case ObjectKind::ColumnHeader:
+      AddShowing(states);
+      AddEnabled(states);
+      break;
     case ObjectKind::Application:
       break;
   }
@@ -160,6 +176,7 @@ gint ChildCount(AtkObject* atk) {
     case ObjectKind::Part:
       return window && object.part.role == PartRole::Grid ? kGridRows * kGridColumns : 0;
     case ObjectKind::Cell:
+    case ObjectKind::ColumnHeader:
       return 0;
   }
   return 0;
@@ -201,6 +218,8 @@ gint IndexInParent(AtkObject* atk) {
     }
     case ObjectKind::Cell:
       return object.cellIndex;
+    case ObjectKind::ColumnHeader:
+      return -1;
   }
   return -1;
 }
@@ -322,6 +341,19 @@ AtkObject* NewPartObject(WindowReference window, const Part& part, AtkObject* pa
 AtkObject* NewCellObject(WindowReference window, ControlNumber region, int cellIndex, AtkObject* grid) {
   return Made(cw_cell_get_type(), ObjectKind::Cell, window, {PartRole::Grid, region}, cellIndex,
               ATK_ROLE_TABLE_CELL, grid);
+}
+
+AtkObject* NewColumnHeaderObject(WindowReference window, ControlNumber firstCell, int column, AtkObject* grid) {
+  return Made(cw_accessible_get_type(), ObjectKind::ColumnHeader, window, {PartRole::Grid, firstCell}, column,
+              ATK_ROLE_COLUMN_HEADER, grid);
+}
+
+void NoteButtonPress() { gButtonPress = true; }
+
+bool TakeButtonPress() {
+  const bool pressed = gButtonPress;
+  gButtonPress = false;
+  return pressed;
 }
 
 void NoteInputHanded() { gInputHanded = true; }

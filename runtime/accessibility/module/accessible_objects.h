@@ -8,20 +8,25 @@
 
 namespace cwrun {
 
-enum class ObjectKind { Application, Window, Part, Cell };
+enum class ObjectKind { Application, Window, Part, Cell, ColumnHeader };
 
 struct AccessibleObject {
   AtkObject parent;
   ObjectKind kind;
   WindowReference window;  // 0 once the window has closed
   Part part;               // Part objects; a cell's part is its region
-  int cellIndex;           // Cell objects: 0..41, row by row
+  int cellIndex;           // Cell objects: 0..41, row by row; column headers: 0..6
 };
 
 AtkObject* NewApplicationObject();
 AtkObject* NewWindowObject(WindowReference window, AtkObject* application);
 AtkObject* NewPartObject(WindowReference window, const Part& part, AtkObject* parentObject);
 AtkObject* NewCellObject(WindowReference window, ControlNumber region, int cellIndex, AtkObject* grid);
+// Named by the weekday of its column; the grid's part, not one of its children.
+AtkObject* NewColumnHeaderObject(WindowReference window, ControlNumber firstCell, int column, AtkObject* grid);
+
+// Where a message said about the object is kept while it goes out as its description.
+inline constexpr const char* kAnnouncementKey = "cw-announcement";
 
 AccessibleObject* AsAccessible(gpointer object);
 // The window the object belongs to while it is open, else null.
@@ -33,5 +38,9 @@ Control* LiveControl(const AccessibleObject& object);
 void NoteInputHanded();
 // Whether that happened since the last time this was asked.
 bool TakeInputHanded();
+// A push button was pressed from the keyboard or by a screen reader, so
+// that the press is heard though the day it gives is the day shown.
+void NoteButtonPress();
+bool TakeButtonPress();
 
 }  // namespace cwrun

@@ -121,6 +121,7 @@ CellView ViewCellOf(const Window& window, const Control& region, const Control* 
 
 // The grid is named by the caption above it: the last bound text before it
 // that is not a day number.
+// A caption that names the month alone gets the shown year after it.
 std::string GridName(const Window& window, const Control& firstCell) {
   std::string caption;
   for (const Control& control : window.controls) {
@@ -128,7 +129,19 @@ std::string GridName(const Window& window, const Control& firstCell) {
     if (control.kind == ControlKind::BoundText && !IsDayText(window, control) && !ShowsDate(control))
       caption = ShownText(control);
   }
-  return Readable(caption);
+  caption = Readable(caption);
+  const std::optional<ShownMonth> month = ShownMonthOf(window);
+  if (caption.empty() || !month || !IsYearInRange(month->year)) return caption;
+  const std::string year = std::to_string(month->year);
+  return caption.find(year) == std::string::npos ? caption + " " + year : caption;
+}
+
+// "December 2026" for the month the spins show, though no day of it is chosen.
+std::string ShownMonthName(const Window& window) {
+  const std::optional<ShownMonth> month = ShownMonthOf(window);
+  if (!month || !IsYearInRange(month->year) || month->month < 1 || month->month > 12) return {};
+  const std::string day = FormatDate(MakeDate(month->month, 1, month->year), "D4");  // "December 1, 2026"
+  return day.substr(0, day.find(' ')) + " " + std::to_string(month->year);
 }
 
 }  // namespace
@@ -200,7 +213,27 @@ CellView ViewCell(const Window& window, ControlNumber region) {
   return ViewCellOf(window, *control, BoundDate(window), ShownMonthOf(window));
 }
 
-std::string CellName(const CellView& cell) { return cell.showing ? FormatDate(cell.date, "D4") : std::string(); }
+constexpr const char* kWeekdayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+std::string WeekdayName(StandardDate date) { return IsDateInRange(date) ? kWeekdayNames[date % 7] : ""; }
+
+std::string SpokenDate(StandardDate date) {
+  return IsDateInRange(date) ? WeekdayName(date) + ", " + FormatDate(date, "D4") : std::string();
+}
+
+// Flat review reads names only: the chosen day says so in its name.
+std::string CellName(const CellView& cell) {
+  if (!cell.showing) return {};
+  return cell.selected ? SpokenDate(cell.date) + ", selected" : SpokenDate(cell.date);
+}
+
+std::string ColumnWeekday(const Window& window, int column) {
+  if (column < 0 || column >= kGridColumns) return {};
+  const std::vector<ControlNumber> cells = GridCells(window);
+  for (size_t at = static_cast<size_t>(column); at < cells.size(); at += kGridColumns)
+    if (const CellView cell = ViewCell(window, cells[at]); cell.showing) return WeekdayName(cell.date);
+  return {};
+}
 
 std::string CellDescription(const CellView& cell) {
   if (cell.today && cell.marked) return "today, marked";
@@ -246,8 +279,10 @@ PixelPlace PartPlace(const Window& window, const Part& part) {
 double SpinValue(const Control& spin) { return NumberIn(spin); }
 
 std::string SpinValueText(const Window& window, const Control& spin) {
-  std::string day = CellName(ViewCell(window, SelectedCell(window)));
-  return day.empty() ? Readable(ShownText(spin)) : day;
+  if (const CellView chosen = ViewCell(window, SelectedCell(window)); chosen.showing) return SpokenDate(chosen.date);
+  // Typed digits are the spin's text; its value is what it holds meanwhile.
+  if (std::string month = ShownMonthName(window); !month.empty()) return month;
+  return spin.typing ? std::string() : Readable(ShownText(spin));
 }
 
 }  // namespace cwrun

@@ -44,8 +44,13 @@ struct CellView {
   bool marked = false;
 };
 CellView ViewCell(const Window& window, ControlNumber region);
-std::string CellName(const CellView& cell);         // "December 22, 2026"; empty when not showing
+// "Tuesday, December 22, 2026"; empty for a date out of range.
+std::string SpokenDate(StandardDate date);
+// Its spoken date, ", selected" after it for the chosen day; empty when not showing.
+std::string CellName(const CellView& cell);
 std::string CellDescription(const CellView& cell);  // "today", "marked", both or empty
+// The weekday of the grid's column 0..6, as its days show it; empty when none shows.
+std::string ColumnWeekday(const Window& window, int column);
 // The region of the cell that holds the date being chosen, 0 when none shows.
 ControlNumber SelectedCell(const Window& window);
 
@@ -56,7 +61,8 @@ PixelPlace PartPlace(const Window& window, const Part& part);
 // A spin's value as its variable holds it.
 double SpinValue(const Control& spin);
 // What a spin's value means to the user: the day the window now shows
-// ("January 23, 2027" for a month stepped past December), else what it shows.
+// ("Saturday, January 23, 2027" for a month stepped past December), else the
+// month the spins show ("December 2030"), else what the spin shows.
 std::string SpinValueText(const Window& window, const Control& spin);
 
 }  // namespace cwrun

@@ -20,10 +20,10 @@ TrackedWindow* FindTracked(WindowReference window) {
   return nullptr;
 }
 
-ReaderFocus ReaderFocusIn(const Window& window) {
+ControlNumber ReaderFocusIn(const Window& window) {
   const TrackedWindow* tracked = FindTracked(window.reference);
-  if (tracked == nullptr || !tracked->announced.opened) return {window.focus, false};
-  return tracked->announced.reader;
+  if (tracked == nullptr || !tracked->announced.opened) return window.focus;
+  return tracked->announced.focus;
 }
 
 TrackedWindow& TrackWindow(const Window& window) {
@@ -49,6 +49,7 @@ void ForgetWindow(WindowReference window) {
   };
   for (auto& [key, object] : tracked.parts) release(object);
   for (AtkObject* cell : tracked.cells) release(cell);
+  for (AtkObject* header : tracked.headers) release(header);
   release(tracked.object);
 }
 
@@ -72,6 +73,16 @@ AtkObject* CellObject(TrackedWindow& tracked, const Part& grid, int cellIndex) {
       tracked.cells.push_back(NewCellObject(tracked.reference, regions[at], static_cast<int>(at), gridObject));
   }
   return tracked.cells[static_cast<size_t>(cellIndex)];
+}
+
+AtkObject* ColumnHeaderObject(TrackedWindow& tracked, const Part& grid, int column) {
+  if (column < 0 || column >= kGridColumns) return nullptr;
+  if (tracked.headers.empty()) {
+    AtkObject* gridObject = PartObject(tracked, grid);
+    for (int at = 0; at < kGridColumns; ++at)
+      tracked.headers.push_back(NewColumnHeaderObject(tracked.reference, grid.control, at, gridObject));
+  }
+  return tracked.headers[static_cast<size_t>(column)];
 }
 
 }  // namespace cwrun

@@ -10,21 +10,13 @@
 
 namespace cwrun {
 
-// Where the screen reader is told the user is: the control with the keyboard
-// focus, or the grid while the user moves its day with the focus elsewhere.
-struct ReaderFocus {
-  ControlNumber control = 0;
-  bool grid = false;
-  friend bool operator==(const ReaderFocus&, const ReaderFocus&) = default;
-};
-
 // What the bus was last told of a window, to announce only what changed.
 struct Announced {
   bool opened = false;  // the window's opening went out, once the bridge listened
-  ReaderFocus reader;
-  ControlNumber focus = 0;
+  ControlNumber focus = 0;  // the keyboard's focus, which is the reader's
   std::string typed;  // what was being typed into the focused spin
   ControlNumber selectedCell = 0;
+  std::string day;  // the chosen day as last spoken
   std::string windowName;
   std::map<std::pair<PartRole, ControlNumber>, std::string> names;
   std::map<ControlNumber, double> values;
@@ -35,15 +27,16 @@ struct TrackedWindow {
   AtkObject* object = nullptr;
   std::map<std::pair<PartRole, ControlNumber>, AtkObject*> parts;
   std::vector<AtkObject*> cells;  // made with the grid, one per cell
+  std::vector<AtkObject*> headers;  // the grid's column headers, made when first asked for
   Announced announced;
 };
 
 AtkObject* ApplicationObject();
 std::vector<TrackedWindow>& TrackedWindows();
 TrackedWindow* FindTracked(WindowReference window);
-// Where the reader is told the focus is in the window; before the opening is
+// Where the reader was last told the focus is; before the opening is
 // announced, the window's own focus.
-ReaderFocus ReaderFocusIn(const Window& window);
+ControlNumber ReaderFocusIn(const Window& window);
 
 // Opens or closes the window's part of the tree.
 TrackedWindow& TrackWindow(const Window& window);
@@ -51,5 +44,6 @@ void ForgetWindow(WindowReference window);
 
 AtkObject* PartObject(TrackedWindow& tracked, const Part& part);
 AtkObject* CellObject(TrackedWindow& tracked, const Part& grid, int cellIndex);
+AtkObject* ColumnHeaderObject(TrackedWindow& tracked, const Part& grid, int column);
 
 }  // namespace cwrun

@@ -27,13 +27,24 @@ AtkObject* ObjectOfCell(TrackedWindow& tracked, const Window& window, ControlNum
   return CellObject(tracked, {PartRole::Grid, cells.front()}, static_cast<int>(found - cells.begin()));
 }
 
-AtkObject* ObjectOfReaderFocus(TrackedWindow& tracked, const Window& window, const ReaderFocus& focus) {
-  return focus.grid ? GridObject(tracked, window) : ObjectOfControl(tracked, window, focus.control);
+bool IsGridCell(const Window& window, ControlNumber control) {
+  const std::vector<ControlNumber> cells = GridCells(window);
+  return control != 0 && std::find(cells.begin(), cells.end(), control) != cells.end();
+}
+
+// The object that holds the focus: a control's, or the grid's for a cell.
+AtkObject* FocusObject(TrackedWindow& tracked, const Window& window, ControlNumber control) {
+  return IsGridCell(window, control) ? GridObject(tracked, window) : ObjectOfControl(tracked, window, control);
 }
 
 double ValueOf(const Window& window, ControlNumber number) {
   const Control* spin = FindControl(window, number);
   return spin != nullptr && spin->kind == ControlKind::Spin ? SpinValue(*spin) : 0;
+}
+
+ControlKind KindOf(const Window& window, ControlNumber number) {
+  const Control* control = FindControl(window, number);
+  return control != nullptr ? control->kind : ControlKind::Text;
 }
 
 const std::string& TypedInto(const Window& window) {
@@ -42,29 +53,66 @@ const std::string& TypedInto(const Window& window) {
   return focused != nullptr && focused->kind == ControlKind::Spin && focused->typing ? focused->typed : kNone;
 }
 
-// The reader follows what the user did: a focus move or typing into the
-// focused spin takes it to the focused control, which keeps it while its
-// value steps; a day that moved otherwise takes it to the grid, which keeps
-// it while the spins follow the day.
-ReaderFocus FollowUser(const Announced& told, const Window& window) {
-  if (told.focus != window.focus || told.typed != TypedInto(window)) return {window.focus, false};
-  const auto lastValue = told.values.find(window.focus);
-  const bool focusedSpinStepped = lastValue != told.values.end() && lastValue->second != ValueOf(window, window.focus);
-  if (focusedSpinStepped && told.reader == ReaderFocus{window.focus, false}) return told.reader;
-  const ControlNumber selected = SelectedCell(window);
-  if (selected != told.selectedCell && selected != 0) return {0, true};
-  return told.reader;
+// The chosen day as it is told, with what its cell says of it ("today").
+std::string ChosenDay(const Window& window) {
+  const CellView chosen = ViewCell(window, SelectedCell(window));
+  if (!chosen.showing) return {};
+  const std::string about = CellDescription(chosen);
+  return about.empty() ? SpokenDate(chosen.date) : SpokenDate(chosen.date) + ", " + about;
 }
 
-void MoveReaderFocus(TrackedWindow& tracked, const Window& window, const ReaderFocus& to) {
+// The reader's focus is the keyboard's: it moves only where the keyboard's does.
+void MoveFocus(TrackedWindow& tracked, const Window& window) {
   Announced& told = tracked.announced;
-  const ReaderFocus from = told.reader;
-  told.focus = window.focus;
+  const ControlNumber from = told.focus;
   told.typed = TypedInto(window);
-  if (from == to) return;
-  told.reader = to;
-  NotifyState(ObjectOfReaderFocus(tracked, window, from), ATK_STATE_FOCUSED, false);
-  NotifyState(ObjectOfReaderFocus(tracked, window, to), ATK_STATE_FOCUSED, true);
+  if (from == window.focus) return;
+  told.focus = window.focus;
+  AtkObject* before = FocusObject(tracked, window, from);
+  AtkObject* after = FocusObject(tracked, window, window.focus);
+  NotifyState(ObjectOfCell(tracked, window, from), ATK_STATE_FOCUSED, false);
+  if (before != after) {
+    NotifyState(before, ATK_STATE_FOCUSED, false);
+    NotifyState(after, ATK_STATE_FOCUSED, true);
+  }
+  if (AtkObject* cell = ObjectOfCell(tracked, window, window.focus)) {
+    NotifyState(cell, ATK_STATE_FOCUSED, true);
+    g_signal_emit_by_name(after, "active-descendant-changed", cell);
+  }
+}
+
+// A message about the focused object: its description holds the text for
+// the moment of the event and is empty again after it, so that nothing but
+// what the keyboard has reached is ever called the focus.
+void AnnounceAt(AtkObject* focused, const std::string& text) {
+  if (focused == nullptr || text.empty()) return;
+  g_object_set_data_full(G_OBJECT(focused), kAnnouncementKey, g_strdup(text.c_str()), g_free);
+  g_object_notify(G_OBJECT(focused), "accessible-description");
+  g_object_set_data(G_OBJECT(focused), kAnnouncementKey, nullptr);
+  g_object_notify(G_OBJECT(focused), "accessible-description");
+}
+
+// The chosen day is heard where the focus is when it changes, and after a
+// push button's press that keeps it. A spin that gained the focus or
+// stepped says it itself, as its value; a focused cell, as its name.
+void AnnounceDay(TrackedWindow& tracked, const Window& window, ControlNumber focusBefore, bool buttonPressed) {
+  Announced& told = tracked.announced;
+  const std::string day = ChosenDay(window);
+  const bool changed = day != told.day;
+  told.day = day;
+  const ControlKind focused = KindOf(window, window.focus);
+  const bool pressed = buttonPressed && focused == ControlKind::Button;
+  if (!changed && !pressed) return;
+  if (focused == ControlKind::Spin) {
+    const auto last = told.values.find(window.focus);
+    const bool stepped = last != told.values.end() && last->second != ValueOf(window, window.focus);
+    if (focusBefore != window.focus || stepped) return;
+  }
+  if (!IsGridCell(window, window.focus)) {
+    AnnounceAt(FocusObject(tracked, window, window.focus), day);
+  } else if (focusBefore == window.focus) {
+    AnnounceAt(ObjectOfCell(tracked, window, window.focus), day);  // a reader's focus is the grid's active cell
+  }
 }
 
 // The focused spin's text is what is being typed into it: digits added, or
@@ -77,6 +125,14 @@ void AnnounceTyping(TrackedWindow& tracked, const Window& window, ControlNumber 
   const bool added = now.size() > before.size() && now.starts_with(before);
   if (!added && !before.empty())
     g_signal_emit_by_name(object, "text-remove", 0, static_cast<gint>(before.size()), before.c_str());
+  // Until the first digit the spin's text was what its value means.
+  if (before.empty())
+    if (const Control* control = FindControl(window, spin)) {
+      const std::string value = SpinValueText(window, *control);
+      g_signal_emit_by_name(object, "text-remove", 0,
+                            static_cast<gint>(g_utf8_strlen(value.c_str(), static_cast<gssize>(value.size()))),
+                            value.c_str());
+    }
   const size_t from = added ? before.size() : 0;
   if (now.size() > from)
     g_signal_emit_by_name(object, "text-insert", static_cast<gint>(from), static_cast<gint>(now.size() - from),
@@ -88,11 +144,7 @@ void AnnounceSelection(TrackedWindow& tracked, const Window& window) {
   const ControlNumber selected = SelectedCell(window);
   if (told.selectedCell == selected) return;
   NotifyState(ObjectOfCell(tracked, window, told.selectedCell), ATK_STATE_SELECTED, false);
-  if (AtkObject* cell = ObjectOfCell(tracked, window, selected)) {
-    NotifyState(cell, ATK_STATE_SELECTED, true);
-    AtkObject* grid = atk_object_get_parent(cell);
-    if (grid != nullptr) g_signal_emit_by_name(grid, "active-descendant-changed", cell);
-  }
+  NotifyState(ObjectOfCell(tracked, window, selected), ATK_STATE_SELECTED, true);
   told.selectedCell = selected;
 }
 
@@ -125,13 +177,16 @@ void NoteTextsAndValues(TrackedWindow& tracked, const Window& window, bool notif
 void AnnounceChanges(TrackedWindow& tracked, const Window& window) {
   if (!tracked.announced.opened) return;
   // The focus goes first, so that the reader speaks a change once, as its
-  // new focus, and passes over the same change where it no longer looks.
+  // new focus; then the day, before the values, whose steps it compares;
+  // the cells' selection last, as a reader passes over it but takes its time.
+  const bool buttonPressed = TakeButtonPress();
   const ControlNumber focus = tracked.announced.focus;
   const std::string typed = tracked.announced.typed;
-  MoveReaderFocus(tracked, window, FollowUser(tracked.announced, window));
+  MoveFocus(tracked, window);
   AnnounceTyping(tracked, window, focus, typed);
-  AnnounceSelection(tracked, window);
+  AnnounceDay(tracked, window, focus, buttonPressed);
   NoteTextsAndValues(tracked, window, true);
+  AnnounceSelection(tracked, window);
 }
 
 void AnnounceOpened(TrackedWindow& tracked, const Window& window) {
@@ -140,16 +195,17 @@ void AnnounceOpened(TrackedWindow& tracked, const Window& window) {
   told.opened = true;
   NoteTextsAndValues(tracked, window, false);
   told.selectedCell = SelectedCell(window);
+  told.day = ChosenDay(window);
   told.focus = window.focus;
   told.typed = TypedInto(window);
-  told.reader = {window.focus, false};
+  TakeButtonPress();
   AtkObject* application = ApplicationObject();
   const gint index = atk_object_get_index_in_parent(tracked.object);
   g_signal_emit_by_name(application, "children-changed::add", index, tracked.object);
   g_signal_emit_by_name(tracked.object, "create");
   g_signal_emit_by_name(tracked.object, "activate");
   NotifyState(tracked.object, ATK_STATE_ACTIVE, true);
-  NotifyState(ObjectOfReaderFocus(tracked, window, told.reader), ATK_STATE_FOCUSED, true);
+  NotifyState(FocusObject(tracked, window, told.focus), ATK_STATE_FOCUSED, true);
 }
 
 void AnnounceClosing(TrackedWindow& tracked) {

@@ -106,6 +106,10 @@ bool DeliverKeyToListeners(const ReaderKeyEvent& key) {
   const std::vector<KeyListener> listeners = KeyListeners();
   for (const KeyListener& entry : listeners)
     if (entry.listener(&event, entry.data) != 0) consumed = true;
+  // What presses a focused push button; the window checks that one has the focus.
+  if (!consumed && key.pressed &&
+      (key.keysym == XKB_KEY_Return || key.keysym == XKB_KEY_KP_Enter || key.keysym == XKB_KEY_space))
+    NoteButtonPress();
   return consumed;
 }
 
