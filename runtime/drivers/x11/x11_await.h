@@ -34,4 +34,15 @@ OwnedReply<Reply> Await(X11Display& display, Cookie cookie) {
 // A round trip: true once the server has answered every request sent before.
 bool SyncX11(X11Display& display);
 
+// Runs `call`, code of a library that awaits its own replies (xkbcommon's),
+// under the same limit: when the server is silent that long, or a cancel is
+// requested first, the connection is shut, so that the call returns at once
+// with the connection broken.
+void RunBoundedX11(X11Display& display, void (*call)(void* context), void* context);
+
+template <class Call>
+void RunBoundedX11(X11Display& display, Call&& call) {
+  RunBoundedX11(display, [](void* context) { (*static_cast<Call*>(context))(); }, &call);
+}
+
 }  // namespace cwrun

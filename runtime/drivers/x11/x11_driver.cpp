@@ -221,7 +221,7 @@ void TakeError(Screen& screen, const xcb_generic_error_t& error) {
 
 // True when the event was handed over as input.
 bool TakeEvent(Screen& screen, Window& window, const xcb_generic_event_t& event) {
-  if (TakeKeyboardEvent(screen.keyboard, screen.display->connection, event)) return false;
+  if (TakeKeyboardEvent(screen.keyboard, *screen.display, event)) return false;
   switch (event.response_type & 0x7F) {
     case 0:
       TakeError(screen, reinterpret_cast<const xcb_generic_error_t&>(event));
@@ -268,7 +268,7 @@ bool TakeEvent(Screen& screen, Window& window, const xcb_generic_event_t& event)
     case XCB_KEY_RELEASE: {
       const bool pressed = (event.response_type & 0x7F) == XCB_KEY_PRESS;
       // A key that came in the same batch as the first exposure still finds the keymap.
-      if (!screen.keyboard.ready) SetUpKeyboard(screen.keyboard, screen.display->connection);
+      if (!screen.keyboard.ready) SetUpKeyboard(screen.keyboard, *screen.display);
       return HandleKey(window, KeyOf(screen.keyboard, reinterpret_cast<const xcb_key_press_event_t&>(event), pressed));
     }
     case XCB_CLIENT_MESSAGE:
@@ -302,18 +302,19 @@ WaitResult Wait(void* self, Window& window) {
   const bool accessible = screen.failure.empty() && AccessibilityActive();
   if (accessible) AccessibilityAnnounce(window);
   while (screen.failure.empty()) {
-    if (X11Lost(*screen.display)) {
-      Fail(screen, LostText(*screen.display));
-      break;
-    }
+    // First: a cancel may have shut a connection that a library's own wait held.
     if (ScreenCancelled()) {
       InputCloseDown(window);
       return WaitResult::Input;
     }
+    if (X11Lost(*screen.display)) {
+      Fail(screen, LostText(*screen.display));
+      break;
+    }
     Present(screen, window);
     // After the first frame, so that it is not held up: a key cannot come
     // before the window is there.
-    if (screen.presented && !screen.keyboard.ready) SetUpKeyboard(screen.keyboard, screen.display->connection);
+    if (screen.presented && !screen.keyboard.ready) SetUpKeyboard(screen.keyboard, *screen.display);
     if (TakeEvents(screen, window)) return WaitResult::Input;
     if (!screen.failure.empty() || X11Lost(*screen.display)) continue;
     if (RepeatHeldArrow(screen.held, window, UnitsX(screen, screen.mouseX), UnitsY(screen, screen.mouseY),
@@ -352,7 +353,7 @@ Driver* OpenX11Driver(std::string* reason) {
   X11Display* display = ConnectX11(reason);
   if (display == nullptr) return nullptr;
   if (screen.display != display) {
-    screen.keyboard.ready = false;  // a new connection has its own keyboard
+    screen.keyboard.ready = screen.keyboard.failed = false;  // a new connection has its own keyboard
     screen.image = {};
   }
   screen.display = display;

@@ -11,6 +11,8 @@
 
 #include "runtime/base/resolve_symbol.h"
 #include "runtime/drivers/screen/xkb_library.h"
+#include "runtime/drivers/x11/x11_await.h"
+#include "runtime/drivers/x11/x11_display.h"
 
 namespace cwrun {
 namespace {
@@ -74,10 +76,7 @@ void FollowKeymapChanges(const X11Keyboard& keyboard, xcb_connection_t* connecti
                              kMapParts, kMapParts, nullptr);
 }
 
-}  // namespace
-
-bool SetUpKeyboard(X11Keyboard& keyboard, xcb_connection_t* connection) {
-  if (keyboard.ready) return true;
+bool SetUpKeyboardNow(X11Keyboard& keyboard, xcb_connection_t* connection) {
   const XkbLibrary* xkb = LoadXkbLibrary();
   const XkbX11Calls* x11 = xkb != nullptr ? LoadXkbX11() : nullptr;
   if (x11 == nullptr) return false;
@@ -96,6 +95,15 @@ bool SetUpKeyboard(X11Keyboard& keyboard, xcb_connection_t* connection) {
   FollowKeymapChanges(keyboard, connection);
   keyboard.ready = true;
   return true;
+}
+
+}  // namespace
+
+bool SetUpKeyboard(X11Keyboard& keyboard, X11Display& display) {
+  if (keyboard.ready) return true;
+  if (keyboard.failed) return false;
+  RunBoundedX11(display, [&] { keyboard.failed = !SetUpKeyboardNow(keyboard, display.connection); });
+  return keyboard.ready;
 }
 
 WindowSystemKey KeyOf(X11Keyboard& keyboard, const xcb_key_press_event_t& event, bool pressed) {
@@ -117,11 +125,12 @@ WindowSystemKey KeyOf(X11Keyboard& keyboard, const xcb_key_press_event_t& event,
   return key;
 }
 
-bool TakeKeyboardEvent(X11Keyboard& keyboard, xcb_connection_t* connection, const xcb_generic_event_t& event) {
+bool TakeKeyboardEvent(X11Keyboard& keyboard, X11Display& display, const xcb_generic_event_t& event) {
   if (!keyboard.ready || (event.response_type & 0x7F) != keyboard.eventBase) return false;
   // Every XKB event shares the first fields; the second byte names its kind.
   const uint8_t kind = reinterpret_cast<const uint8_t*>(&event)[1];
-  if (kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY) LoadKeymap(keyboard, connection);
+  if (kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY)
+    RunBoundedX11(display, [&] { LoadKeymap(keyboard, display.connection); });
   return true;
 }
 

@@ -20,13 +20,18 @@ struct X11Keyboard {
   int32_t device = -1;
   uint8_t eventBase = 0;  // the XKB extension's first event code
   bool ready = false;
+  bool failed = false;  // the setup was tried and cannot succeed on this connection
 };
 
-// Sets the keyboard up, once; false when the server has no XKB (keys then do nothing).
-bool SetUpKeyboard(X11Keyboard& keyboard, xcb_connection_t* connection);
+struct X11Display;
+
+// Sets the keyboard up, once; false when the server has no XKB (keys then do
+// nothing). xkbcommon awaits the server's answers itself, so the setup runs
+// under the server's answer limit and ends at a cancel.
+bool SetUpKeyboard(X11Keyboard& keyboard, X11Display& display);
 // A core key event as the key the screen layer takes.
 WindowSystemKey KeyOf(X11Keyboard& keyboard, const xcb_key_press_event_t& event, bool pressed);
 // Takes an XKB event: a new keymap is fetched. False when it is no XKB event.
-bool TakeKeyboardEvent(X11Keyboard& keyboard, xcb_connection_t* connection, const xcb_generic_event_t& event);
+bool TakeKeyboardEvent(X11Keyboard& keyboard, X11Display& display, const xcb_generic_event_t& event);
 
 }  // namespace cwrun
