@@ -89,6 +89,7 @@ int main() {
   wl_display_roundtrip(display);
   if (!host.compositor || !host.shm || !host.wmBase || !host.exporter) {
     std::fprintf(stderr, "host_window_tool: the compositor lacks a global it needs\n");
+    wl_display_disconnect(display);
     return 1;
   }
   xdg_wm_base_add_listener(host.wmBase, &kWmBase, &host);
@@ -101,7 +102,8 @@ int main() {
   wl_surface_commit(surface);
   while (!host.configured && wl_display_dispatch(display) >= 0) {
   }
-  wl_surface_attach(surface, WhiteBuffer(host.shm, 400, 300), 0, 0);
+  wl_buffer* buffer = WhiteBuffer(host.shm, 400, 300);
+  wl_surface_attach(surface, buffer, 0, 0);
   wl_surface_commit(surface);
   zxdg_exported_v2* exported = zxdg_exporter_v2_export_toplevel(host.exporter, surface);
   zxdg_exported_v2_add_listener(exported, &kExported, &host);
@@ -117,6 +119,16 @@ int main() {
     if (ready[1].revents != 0) break;
     if ((ready[0].revents & POLLIN) && wl_display_dispatch(display) < 0) break;
   }
+  zxdg_exported_v2_destroy(exported);
+  xdg_toplevel_destroy(toplevel);
+  xdg_surface_destroy(xdgSurface);
+  wl_surface_destroy(surface);
+  if (buffer) wl_buffer_destroy(buffer);
+  zxdg_exporter_v2_destroy(host.exporter);
+  xdg_wm_base_destroy(host.wmBase);
+  wl_shm_destroy(host.shm);
+  wl_compositor_destroy(host.compositor);
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return 0;
 }
