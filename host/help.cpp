@@ -20,6 +20,8 @@ Opens a date-picker dialog and prints the chosen date.
                      Today button; OK, Enter or a double click on a day chooses
   calendar1          the date in the regional date order; Select, Enter or a
                      double click chooses, Close gives back the starting date
+  In both, Enter presses the default button while a spin has the focus, and
+  the focused button (as Space does) while a button has it.
 
 Options:
   --date DATE        the starting date: YYYY-MM-DD (years 1..9999) or a day
