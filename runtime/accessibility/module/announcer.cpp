@@ -172,6 +172,24 @@ void NoteTextsAndValues(TrackedWindow& tracked, const Window& window, bool notif
   }
 }
 
+// A reader keeps what it read of a cell, so each change of one goes out:
+// a new month renames every cell and shows or hides some.
+void NoteCells(TrackedWindow& tracked, const Window& window) {
+  std::vector<CellTold>& told = tracked.announced.cells;
+  for (size_t at = 0; at < tracked.cells.size() && at < told.size(); ++at) {
+    AtkObject* object = tracked.cells[at];
+    CellTold now = TellOfCell(window, AsAccessible(object)->part.control);
+    if (now == told[at]) continue;
+    std::swap(now, told[at]);
+    const CellTold& cell = told[at];
+    if (cell.name != now.name) g_object_notify(G_OBJECT(object), "accessible-name");
+    if (cell.description != now.description) g_object_notify(G_OBJECT(object), "accessible-description");
+    if (cell.showing != now.showing)
+      for (AtkStateType state : {ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_ENABLED, ATK_STATE_SENSITIVE})
+        NotifyState(object, state, cell.showing);
+  }
+}
+
 }  // namespace
 
 void AnnounceChanges(TrackedWindow& tracked, const Window& window) {
@@ -187,6 +205,7 @@ void AnnounceChanges(TrackedWindow& tracked, const Window& window) {
   AnnounceDay(tracked, window, focus, buttonPressed);
   NoteTextsAndValues(tracked, window, true);
   AnnounceSelection(tracked, window);
+  NoteCells(tracked, window);
 }
 
 void AnnounceOpened(TrackedWindow& tracked, const Window& window) {
