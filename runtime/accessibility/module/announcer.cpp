@@ -1,6 +1,7 @@
 #include "runtime/accessibility/module/announcer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace cwrun {
 namespace {
@@ -178,15 +179,14 @@ void NoteCells(TrackedWindow& tracked, const Window& window) {
   std::vector<CellTold>& told = tracked.announced.cells;
   for (size_t at = 0; at < tracked.cells.size() && at < told.size(); ++at) {
     AtkObject* object = tracked.cells[at];
-    CellTold now = TellOfCell(window, AsAccessible(object)->part.control);
+    const CellTold now = TellOfCell(window, AsAccessible(object)->part.control);
     if (now == told[at]) continue;
-    std::swap(now, told[at]);
-    const CellTold& cell = told[at];
-    if (cell.name != now.name) g_object_notify(G_OBJECT(object), "accessible-name");
-    if (cell.description != now.description) g_object_notify(G_OBJECT(object), "accessible-description");
-    if (cell.showing != now.showing)
+    const CellTold was = std::exchange(told[at], now);
+    if (now.name != was.name) g_object_notify(G_OBJECT(object), "accessible-name");
+    if (now.description != was.description) g_object_notify(G_OBJECT(object), "accessible-description");
+    if (now.showing != was.showing)
       for (AtkStateType state : {ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_ENABLED, ATK_STATE_SENSITIVE})
-        NotifyState(object, state, cell.showing);
+        NotifyState(object, state, now.showing);
   }
 }
 
