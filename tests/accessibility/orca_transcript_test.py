@@ -100,6 +100,9 @@ def setUpModule():
 
 
 def tearDownModule():
+    # ORCA_LOG=FILE keeps Orca's whole log, to see where its time goes.
+    if os.environ.get("ORCA_LOG"):
+        shutil.copy(DESKTOP.log_path, os.environ["ORCA_LOG"])
     DESKTOP.stop()
 
 
@@ -190,6 +193,20 @@ class FlatReviewWithOrca(OrcaTest):
         chosen = [line for line in lines if spoken(2026, 12, 22) + ", selected" in line]
         self.assertEqual(len(chosen), 1, lines)
         self.assertEqual(sum(line.count(", selected") for line in lines), 1, lines)
+        dialog.press("Escape")
+        self.assertEqual(dialog.finish()[:2], (1, ""))
+
+    def test_after_a_month_read_once_flat_review_reads_the_next_months_days(self):
+        dialog = self.open(["calendar", "--date", "2026-12-22"])
+        self.review_lines(dialog, 5)
+        dialog.press("Page_Down", spoken(2027, 1, 22))
+        # A new focus starts the review again where it is.
+        dialog.press("Tab", "Month")
+        dialog.press("shift+Tab", "Year")
+        lines = self.review_lines(dialog, 5)
+        self.assertEqual([line.count(spoken(2027, 1, 22) + ", selected") for line in lines].count(1), 1, lines)
+        self.assertEqual(sum(line.count(", selected") for line in lines), 1, lines)
+        self.assertFalse([line for line in lines if "December" in line], lines)
         dialog.press("Escape")
         self.assertEqual(dialog.finish()[:2], (1, ""))
 

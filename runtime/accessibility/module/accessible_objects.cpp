@@ -142,7 +142,6 @@ AtkStateSet* RefStateSet(AtkObject* atk) {
       break;
     case ObjectKind::Cell: {
       atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
-      atk_state_set_add_state(states, ATK_STATE_TRANSIENT);
       const CellView cell = ViewCell(*window, object.part.control);
       if (cell.showing) {
         AddShowing(states);

@@ -4,6 +4,11 @@
 
 namespace cwrun {
 
+CellTold TellOfCell(const Window& window, ControlNumber region) {
+  const CellView cell = ViewCell(window, region);
+  return {CellName(cell), CellDescription(cell), cell.showing};
+}
+
 AtkObject* ApplicationObject() {
   static AtkObject* application = NewApplicationObject();
   return application;
@@ -69,8 +74,10 @@ AtkObject* CellObject(TrackedWindow& tracked, const Part& grid, int cellIndex) {
     const std::vector<ControlNumber> regions = GridCells(*window);
     if (regions.empty()) return nullptr;
     AtkObject* gridObject = PartObject(tracked, grid);
-    for (size_t at = 0; at < regions.size(); ++at)
+    for (size_t at = 0; at < regions.size(); ++at) {
       tracked.cells.push_back(NewCellObject(tracked.reference, regions[at], static_cast<int>(at), gridObject));
+      tracked.announced.cells.push_back(TellOfCell(*window, regions[at]));
+    }
   }
   return tracked.cells[static_cast<size_t>(cellIndex)];
 }

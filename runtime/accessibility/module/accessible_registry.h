@@ -10,6 +10,16 @@
 
 namespace cwrun {
 
+// A cell as a reader last read it: it keeps what it read until told.
+struct CellTold {
+  std::string name;
+  std::string description;
+  bool showing = false;
+
+  bool operator==(const CellTold&) const = default;
+};
+CellTold TellOfCell(const Window& window, ControlNumber region);
+
 // What the bus was last told of a window, to announce only what changed.
 struct Announced {
   bool opened = false;  // the window's opening went out, once the bridge listened
@@ -20,6 +30,7 @@ struct Announced {
   std::string windowName;
   std::map<std::pair<PartRole, ControlNumber>, std::string> names;
   std::map<ControlNumber, double> values;
+  std::vector<CellTold> cells;  // one per cell object, from when it was made
 };
 
 struct TrackedWindow {

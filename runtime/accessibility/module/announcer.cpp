@@ -1,6 +1,7 @@
 #include "runtime/accessibility/module/announcer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace cwrun {
 namespace {
@@ -172,6 +173,23 @@ void NoteTextsAndValues(TrackedWindow& tracked, const Window& window, bool notif
   }
 }
 
+// A reader keeps what it read of a cell, so each change of one goes out:
+// a new month renames every cell and shows or hides some.
+void NoteCells(TrackedWindow& tracked, const Window& window) {
+  std::vector<CellTold>& told = tracked.announced.cells;
+  for (size_t at = 0; at < tracked.cells.size() && at < told.size(); ++at) {
+    AtkObject* object = tracked.cells[at];
+    const CellTold now = TellOfCell(window, AsAccessible(object)->part.control);
+    if (now == told[at]) continue;
+    const CellTold was = std::exchange(told[at], now);
+    if (now.name != was.name) g_object_notify(G_OBJECT(object), "accessible-name");
+    if (now.description != was.description) g_object_notify(G_OBJECT(object), "accessible-description");
+    if (now.showing != was.showing)
+      for (AtkStateType state : {ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_ENABLED, ATK_STATE_SENSITIVE})
+        NotifyState(object, state, now.showing);
+  }
+}
+
 }  // namespace
 
 void AnnounceChanges(TrackedWindow& tracked, const Window& window) {
@@ -187,6 +205,7 @@ void AnnounceChanges(TrackedWindow& tracked, const Window& window) {
   AnnounceDay(tracked, window, focus, buttonPressed);
   NoteTextsAndValues(tracked, window, true);
   AnnounceSelection(tracked, window);
+  NoteCells(tracked, window);
 }
 
 void AnnounceOpened(TrackedWindow& tracked, const Window& window) {
