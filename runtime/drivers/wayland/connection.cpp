@@ -106,6 +106,8 @@ std::string Missing(const Connection& c) {
   return "";
 }
 
+}  // namespace
+
 std::string RoundTripFailure(RoundTrip outcome, const std::string& name) {
   const std::string compositor = "the Wayland compositor at " + name;
   switch (outcome) {
@@ -119,8 +121,6 @@ std::string RoundTripFailure(RoundTrip outcome, const std::string& name) {
   }
   return compositor + " closed the connection";
 }
-
-}  // namespace
 
 std::string DisplayNameFromEnvironment() {
   const char* named = std::getenv("WAYLAND_DISPLAY");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/drivers/wayland/event_read.h"
+
 struct wl_display;
 struct wl_registry;
 struct wl_compositor;
@@ -53,6 +55,9 @@ struct Connection {
 // cannot, or when the compositor lacks what a window needs.
 std::unique_ptr<Connection> Connect(std::string* reason);
 void Disconnect(std::unique_ptr<Connection>& connection);
+
+// Why a round trip to the compositor at `name` did not end as Done, as the messages say it.
+std::string RoundTripFailure(RoundTrip outcome, const std::string& name);
 
 // The display's name as the messages give it.
 std::string DisplayNameFromEnvironment();

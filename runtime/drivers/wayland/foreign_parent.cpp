@@ -3,7 +3,6 @@
 #include <wayland-client.h>
 
 #include "runtime/drivers/wayland/connection.h"
-#include "runtime/drivers/wayland/event_read.h"
 #include "xdg-foreign-unstable-v2-client.h"
 
 namespace cwrun::wayland {
@@ -31,16 +30,8 @@ Result<std::unique_ptr<ForeignParent>> ForeignParent::Tie(Connection& connection
   zxdg_imported_v2_add_listener(tied->imported_, &kImportedListener, tied.get());
   zxdg_imported_v2_set_parent_of(tied->imported_, surface);
   // The compositor says at once when it knows no such handle.
-  switch (AwaitRoundTrip(connection.display)) {
-    case RoundTrip::Done:
-      break;
-    case RoundTrip::Silent:
-      return Failure("the Wayland compositor at " + connection.displayName + " " + DidNotAnswer());
-    case RoundTrip::Cancelled:
-      return Failure("the connection to the Wayland compositor at " + connection.displayName + " was cancelled");
-    case RoundTrip::Closed:
-      return Failure("the Wayland compositor at " + connection.displayName + " closed the connection");
-  }
+  if (const RoundTrip answered = AwaitRoundTrip(connection.display); answered != RoundTrip::Done)
+    return Failure(RoundTripFailure(answered, connection.displayName));
   if (tied->gone_)
     return Failure(DescribeParent(parent) + " cannot be imported: the Wayland compositor at " +
                    connection.displayName + " knows no such handle");

@@ -1,21 +1,11 @@
 #include "runtime/drivers/x11/x11_parent.h"
 
 #include <cstdlib>
-#include <memory>
 
 #include "runtime/base/hex.h"
 #include "runtime/drivers/x11/x11_await.h"
 
 namespace cwrun {
-namespace {
-
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-}  // namespace
 
 Result<ScreenRect> ParentRectangle(X11Display& display, xcb_window_t parent) {
   xcb_connection_t* c = display.connection;
@@ -29,8 +19,10 @@ Result<ScreenRect> ParentRectangle(X11Display& display, xcb_window_t parent) {
   xcb_generic_error_t* originError = nullptr;
   const bool answered = AwaitAnswer(display, geometryCookie.sequence, &geometryReply, &geometryError) &&
                         AwaitAnswer(display, originCookie.sequence, &originReply, &originError);
-  Reply<xcb_get_geometry_reply_t> geometry(static_cast<xcb_get_geometry_reply_t*>(geometryReply));
-  Reply<xcb_translate_coordinates_reply_t> origin(static_cast<xcb_translate_coordinates_reply_t*>(originReply));
+  const OwnedReply<xcb_get_geometry_reply_t> geometry(static_cast<xcb_get_geometry_reply_t*>(geometryReply),
+                                                      &std::free);
+  const OwnedReply<xcb_translate_coordinates_reply_t> origin(
+      static_cast<xcb_translate_coordinates_reply_t*>(originReply), &std::free);
   const bool missing = geometryError != nullptr || originError != nullptr;
   std::free(geometryError);
   std::free(originError);
