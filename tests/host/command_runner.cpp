@@ -52,6 +52,13 @@ struct Pipe {
   }
 };
 
+void CloseQuietly(int& descriptor) {
+  if (descriptor >= 0) ::close(descriptor);
+  descriptor = -1;
+}
+
+}  // namespace
+
 std::vector<std::string> EnvironmentEntries(const Environment& settings) {
   std::vector<std::string> entries;
   for (const auto& [name, value] : ChildEnvironment(settings)) entries.push_back(name + "=" + value);
@@ -64,13 +71,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   pointers.push_back(nullptr);
   return pointers;
 }
-
-void CloseQuietly(int& descriptor) {
-  if (descriptor >= 0) ::close(descriptor);
-  descriptor = -1;
-}
-
-}  // namespace
 
 CommandRun RunCommand(const std::vector<std::string>& arguments, const std::string& input,
                       const Environment& environment) {

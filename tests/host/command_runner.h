@@ -17,6 +17,11 @@ struct CommandRun {
 // starts with no display, today fixed at 2026-12-22 and no initialisation file.
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// The environment a command of the tests gets ("NAME=value" entries), and
+// the null-ended pointers that posix_spawn takes for it or for argv.
+std::vector<std::string> EnvironmentEntries(const Environment& settings);
+std::vector<char*> Pointers(std::vector<std::string>& texts);
+
 // A command still running after kCommandTimeoutSeconds is killed (status -1),
 // so that a dialog waiting for input cannot hang the tests.
 constexpr int kCommandTimeoutSeconds = 60;

@@ -30,8 +30,6 @@
 #include "tests/drivers/wayland/sway_session.h"
 #endif
 
-extern char** environ;
-
 namespace veldrin_host_test {
 namespace {
 
@@ -43,34 +41,12 @@ using Seconds = std::chrono::duration<double>;
 using Variables = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<std::string> CommandEnvironment(const Variables& set) {
-  static const char* const kDropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "VELDRIN_WINDOW_SYSTEM=",
-                                         "VELDRIN_ACCESSIBILITY=", "VELDRIN_LIBRARY=", "VELDRIN_TODAY=",
-                                         "VELDRIN_INI=", "DBUS_SESSION_BUS_ADDRESS="};
-  const Variables defaults{{"VELDRIN_ACCESSIBILITY", "0"},
-                           {"VELDRIN_TODAY", "2026-12-22"},
-                           {"VELDRIN_INI", "/nonexistent/veldrin-test.ini"},
-                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
-  std::vector<std::string> entries;
-  for (const auto& [name, value] : set) entries.push_back(name + "=" + value);
-  for (const auto& [name, value] : defaults) {
-    bool given = false;
-    for (const auto& [setName, setValue] : set) given = given || setName == name;
-    if (!given) entries.push_back(name + "=" + value);
-  }
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    bool dropped = false;
-    for (const char* prefix : kDropped) dropped = dropped || text.rfind(prefix, 0) == 0;
-    if (!dropped) entries.push_back(text);
-  }
-  return entries;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
+  Environment environment{{"XDG_RUNTIME_DIR", std::nullopt},
+                          {"VELDRIN_WINDOW_SYSTEM", std::nullopt},
+                          {"VELDRIN_ACCESSIBILITY", "0"},
+                          {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+  for (const auto& [name, value] : set) environment.emplace_back(name, value);
+  return EnvironmentEntries(environment);
 }
 
 // The command, its standard input a pipe the test holds open, its standard
@@ -347,6 +323,14 @@ TEST(UnansweringServer, EveryWaitEndsOnTimeSignalOrAsALostDisplay) {
   }
 }
 
+// Ended by its own --timeout between `earliest` and `latest` seconds, saying nothing.
+void ExpectTimedOut(Launched& timed, double earliest, double latest, Seconds wait) {
+  EXPECT_EQ(timed.Finish(wait), 5) << timed.Errors();
+  EXPECT_GE(timed.ElapsedSeconds(), earliest);
+  EXPECT_LE(timed.ElapsedSeconds(), latest);
+  EXPECT_EQ(timed.Errors(), "");
+}
+
 // An X server stopped while the dialog is open: nothing is asked of it while
 // the dialog waits, so the dialog waits on, and the time limit and the
 // signals still end it.
@@ -372,10 +356,7 @@ TEST(UnansweringServer, AnOpenDialogOnAStoppedServerEndsOnTimeOrOnASignal) {
   const auto stopped = Clock::now();
   signalled.Signal(SIGTERM);
   AwaitAll({&timed, &signalled}, Seconds(15));
-  EXPECT_EQ(timed.Finish(Seconds(15)), 5) << timed.Errors();
-  EXPECT_GE(timed.ElapsedSeconds(), 3.9);
-  EXPECT_LE(timed.ElapsedSeconds(), 7.0);
-  EXPECT_EQ(timed.Errors(), "");
+  ExpectTimedOut(timed, 3.9, 7.0, Seconds(15));
   EXPECT_EQ(signalled.Finish(Seconds(10)), 143) << signalled.Errors();
   EXPECT_LE(Seconds(signalled.EndedAt() - stopped).count(), 2.0) << "ended by the signal";
   EXPECT_EQ(signalled.Errors(), "");
@@ -401,10 +382,7 @@ TEST(UnansweringServer, ASilentSessionBusHoldsNothingUp) {
   std::this_thread::sleep_for(Seconds(kSignalAfter));
   signalled.Signal(SIGTERM);
   AwaitAll({&timed, &signalled}, Seconds(15));
-  EXPECT_EQ(timed.Finish(Seconds(15)), 5) << timed.Errors();
-  EXPECT_GE(timed.ElapsedSeconds(), 3.9);
-  EXPECT_LE(timed.ElapsedSeconds(), 7.0);
-  EXPECT_EQ(timed.Errors(), "");
+  ExpectTimedOut(timed, 3.9, 7.0, Seconds(15));
   EXPECT_EQ(signalled.Finish(Seconds(10)), 143) << signalled.Errors();
   EXPECT_LE(signalled.ElapsedSeconds(), 3.0);
   StopProgram(server);
@@ -418,10 +396,7 @@ TEST(UnansweringServer, AScriptOnAnEndlessStandardInputEndsOnTimeOrOnASignal) {
   std::this_thread::sleep_for(Seconds(kSignalAfter));
   signalled.Signal(SIGTERM);
   AwaitAll({&timed, &signalled}, Seconds(10));
-  EXPECT_EQ(timed.Finish(Seconds(10)), 5) << timed.Errors();
-  EXPECT_GE(timed.ElapsedSeconds(), 1.9);
-  EXPECT_LE(timed.ElapsedSeconds(), 4.0);
-  EXPECT_EQ(timed.Errors(), "");
+  ExpectTimedOut(timed, 1.9, 4.0, Seconds(10));
   EXPECT_EQ(signalled.Finish(Seconds(10)), 143) << signalled.Errors();
   EXPECT_LE(signalled.ElapsedSeconds(), 3.0);
   EXPECT_EQ(signalled.Errors(), "");
