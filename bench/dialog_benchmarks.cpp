@@ -20,9 +20,9 @@ struct NullBuffer : std::streambuf {
 NullBuffer gNullBuffer;
 std::ostream gNowhere(&gNullBuffer);
 
-void BM_CalendarCall(benchmark::State& state) {
+// CALENDAR called once an iteration, driven by `script` afresh each time.
+void CallCalendarEachIteration(benchmark::State& state, const cwrun::Script& script) {
   const auto& library = veldrin_bench::LoadLibraryOnce();
-  const cwrun::Script script = veldrin_bench::ParseOrExit(veldrin_bench::kCalendarScript);
   int32_t chosen = 0;
   for (auto _ : state) {
     cwrun::ScriptDriver driver(script, gNowhere);
@@ -32,6 +32,10 @@ void BM_CalendarCall(benchmark::State& state) {
   }
   cwrun::SetDriver(nullptr);
   if (chosen == 0) state.SkipWithError("the scripted CALENDAR call chose nothing");
+}
+
+void BM_CalendarCall(benchmark::State& state) {
+  CallCalendarEachIteration(state, veldrin_bench::ParseOrExit(veldrin_bench::kCalendarScript));
   state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CalendarCall);
@@ -76,21 +80,11 @@ BENCHMARK(BM_Calendar1Call)->Arg(0)->Arg(1);
 constexpr int kScriptedKeys = 100000;
 
 void BM_ScriptedKeys(benchmark::State& state) {
-  const auto& library = veldrin_bench::LoadLibraryOnce();
   std::string source;
   source.reserve(kScriptedKeys * 11);
   for (int i = 0; i < kScriptedKeys; ++i) source += i % 2 == 0 ? "key Right;" : "key Left;";
   source += "key Enter";
-  const cwrun::Script script = veldrin_bench::ParseOrExit(source);
-  int32_t chosen = 0;
-  for (auto _ : state) {
-    cwrun::ScriptDriver driver(script, gNowhere);
-    cwrun::SetDriver(driver.AsDriver());
-    chosen = veldrin_bench::CallCalendar(library);
-    benchmark::DoNotOptimize(chosen);
-  }
-  cwrun::SetDriver(nullptr);
-  if (chosen == 0) state.SkipWithError("the scripted CALENDAR call chose nothing");
+  CallCalendarEachIteration(state, veldrin_bench::ParseOrExit(source));
   state.SetLabel("100,000 keys");
   state.counters["keys"] = kScriptedKeys;
 }
