@@ -91,26 +91,8 @@ mkdir "$work/cuts"
 # day-month-year locale, CALENDAR1 in a C host shows the default month/day/year,
 # never the locale's order, which stands in only when there is no file at all.
 if command -v localedef >/dev/null && [ -f /usr/share/i18n/charmaps/UTF-8.gz ]; then
-  cat >"$work/locale-source" <<'LOCALE'
-comment_char %
-escape_char /
-LC_CTYPE
-copy "POSIX"
-END LC_CTYPE
-LC_TIME
-abday "Sun";"Mon";"Tue";"Wed";"Thu";"Fri";"Sat"
-day "Sunday";"Monday";"Tuesday";"Wednesday";"Thursday";"Friday";"Saturday"
-abmon "Jan";"Feb";"Mar";"Apr";"May";"Jun";"Jul";"Aug";"Sep";"Oct";"Nov";"Dec"
-mon "January";"February";"March";"April";"May";"June";"July";"August";"September";"October";"November";"December"
-d_t_fmt "%a %b %e %H:%M:%S %Y"
-d_fmt "%d.%m.%Y"
-t_fmt "%H:%M:%S"
-am_pm "AM";"PM"
-t_fmt_ampm "%I:%M:%S %p"
-END LC_TIME
-LOCALE
   mkdir "$work/locales"
-  localedef -c -i "$work/locale-source" -f /usr/share/i18n/charmaps/UTF-8.gz "$work/locales/dd_MM" >/dev/null 2>&1 || true
+  localedef -c -i "$source/tests/fixtures/locales/day_month_year" -f /usr/share/i18n/charmaps/UTF-8.gz "$work/locales/dd_MM" >/dev/null 2>&1 || true
   mkdir "$work/ini-folder"
   { printf '[Intl]\r\niDate=1\r\nsDate=.\r\n'; head -c 1048576 /dev/zero | tr '\0' ';'; } >"$work/large.ini"
   shown_date() {

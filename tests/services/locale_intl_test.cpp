@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -21,24 +20,10 @@ namespace {
 
 constexpr const char* kCharmap = "/usr/share/i18n/charmaps/UTF-8.gz";
 
-// A locale of our own whose only difference from "C" that matters is its date format.
-constexpr const char* kLocaleSource = R"(comment_char %
-escape_char /
-LC_CTYPE
-copy "POSIX"
-END LC_CTYPE
-LC_TIME
-abday "Sun";"Mon";"Tue";"Wed";"Thu";"Fri";"Sat"
-day "Sunday";"Monday";"Tuesday";"Wednesday";"Thursday";"Friday";"Saturday"
-abmon "Jan";"Feb";"Mar";"Apr";"May";"Jun";"Jul";"Aug";"Sep";"Oct";"Nov";"Dec"
-mon "January";"February";"March";"April";"May";"June";"July";"August";"September";"October";"November";"December"
-d_t_fmt "%a %b %e %H:%M:%S %Y"
-d_fmt "%d.%m.%Y"
-t_fmt "%H:%M:%S"
-am_pm "AM";"PM"
-t_fmt_ampm "%I:%M:%S %p"
-END LC_TIME
-)";
+// A locale of our own whose only difference from "C" that matters is its
+// date format, day.month.year.
+const std::filesystem::path kLocaleSource =
+    std::filesystem::path(VELDRIN_SOURCE_DIR) / "tests/fixtures/locales/day_month_year";
 
 // glibc's newlocale does not free its copy of LOCPATH, which these tests set;
 // that leak is not ours to report.
@@ -58,9 +43,7 @@ class LocaleDate : public ::testing::Test {
                  ("veldrin-locale-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(directory_);
-    const std::filesystem::path source = directory_ / "source";
-    std::ofstream(source) << kLocaleSource;
-    const std::string command = "/usr/bin/localedef -c -i '" + source.string() + "' -f " + kCharmap + " '" +
+    const std::string command = "/usr/bin/localedef -c -i '" + kLocaleSource.string() + "' -f " + kCharmap + " '" +
                                 (directory_ / "xx_XX").string() + "' >/dev/null 2>&1";
     // Warnings about the categories left out make localedef exit non-zero; the locale is built all the same.
     [[maybe_unused]] const int status = std::system(command.c_str());
