@@ -23,6 +23,13 @@
 namespace screen_test {
 namespace {
 
+// The year of the date a --report run printed.
+std::optional<int> ChosenYear(const std::string& output) {
+  const auto found = output.find("date=");
+  if (found == std::string::npos) return std::nullopt;
+  return std::atoi(output.c_str() + found + 5);
+}
+
 struct KeysCase {
   const char* keys;
   int status;
@@ -260,10 +267,9 @@ TEST_F(ScreenWindow, HoldingASpinArrowRepeatsIt) {
   ASSERT_TRUE(session_->Xdotool("key Return"));
   EXPECT_EQ(command->Finish(), 0);
   const std::string& output = command->Output();
-  const auto found = output.find("date=");
-  ASSERT_NE(found, std::string::npos) << output;
-  const int year = std::atoi(output.c_str() + found + 5);
-  EXPECT_GE(year, 2029) << "one press and at least two repeats: " << output;
+  const std::optional<int> year = ChosenYear(output);
+  ASSERT_TRUE(year) << output;
+  EXPECT_GE(*year, 2029) << "one press and at least two repeats: " << output;
 }
 
 // A press shorter than the repeat delay steps once; a held press that slides
@@ -302,11 +308,10 @@ TEST_F(ScreenWindow, AShortPressStepsOnceAndSlidingOffTheArrowStopsTheRepeat) {
     ASSERT_TRUE(session_->Xdotool("key Return"));
     EXPECT_EQ(command->Finish(), 0);
     const std::string& output = command->Output();
-    const auto found = output.find("date=");
-    ASSERT_NE(found, std::string::npos) << output;
-    const int year = std::atoi(output.c_str() + found + 5);
-    EXPECT_GE(year, c.lowest) << output;
-    EXPECT_LE(year, c.highest) << output;
+    const std::optional<int> year = ChosenYear(output);
+    ASSERT_TRUE(year) << output;
+    EXPECT_GE(*year, c.lowest) << output;
+    EXPECT_LE(*year, c.highest) << output;
   }
 }
 
@@ -364,9 +369,9 @@ TEST_F(ScreenWindow, TheWheelStepsTheSpinUnderThePointer) {
   ASSERT_TRUE(session_->Xdotool("key Return"));
   EXPECT_EQ(command->Finish(), 0);
   const std::string& output = command->Output();
-  const auto found = output.find("date=");
-  ASSERT_NE(found, std::string::npos) << output;
-  EXPECT_EQ(std::abs(std::atoi(output.c_str() + found + 5) - 2026), 2) << output;
+  const std::optional<int> year = ChosenYear(output);
+  ASSERT_TRUE(year) << output;
+  EXPECT_EQ(std::abs(*year - 2026), 2) << output;
 }
 
 TEST_F(ScreenWindow, TheRegionalCalendarTakesAClickAndSelect) {
