@@ -3,7 +3,8 @@
 #include <xcb/xcbext.h>
 
 #include <cstdlib>
-#include <memory>
+
+#include "runtime/drivers/x11/x11_await.h"
 
 namespace cwrun {
 namespace {
@@ -11,10 +12,7 @@ namespace {
 constexpr uint32_t kSupportedLimit = 4096;  // atoms read of _NET_SUPPORTED
 constexpr uint32_t kSourceApplication = 1;
 
-struct Freed {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-using Reply = std::unique_ptr<xcb_get_property_reply_t, Freed>;
+using Reply = OwnedReply<xcb_get_property_reply_t>;
 
 // The reply when it has come; `arrived` false while it has not. An error is
 // an answer too: an empty one.
@@ -23,7 +21,7 @@ Reply Poll(const X11Display& display, xcb_get_property_cookie_t cookie, bool& ar
   xcb_generic_error_t* error = nullptr;
   arrived = xcb_poll_for_reply(display.connection, cookie.sequence, &reply, &error) != 0;
   std::free(error);
-  return Reply(static_cast<xcb_get_property_reply_t*>(reply));
+  return Reply(static_cast<xcb_get_property_reply_t*>(reply), &std::free);
 }
 
 xcb_window_t WindowIn(const xcb_get_property_reply_t* reply) {
