@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "runtime/services/names.h"
+
 namespace cwrun {
 namespace {
 
@@ -39,6 +41,12 @@ const char* DescribeCurrentException() noexcept {
   } catch (...) {
     return "unexpected failure";
   }
+}
+
+bool PrepareDialogCall() {
+  const Status names = ApplyNamesSetting();
+  if (!names) SetCallError(names.Reason());
+  return names.Ok();
 }
 
 DialogAdmission::DialogAdmission() {

@@ -30,6 +30,10 @@ class DialogAdmission {
   bool admitted_ = false;
 };
 
+// What a dialog call settles before its window opens (the names it shows);
+// false with the call's reason set when it cannot run.
+bool PrepareDialogCall();
+
 inline constexpr const char* kAnotherThreadsDialog = "another dialog is open on another thread";
 
 // What a C caller is told of the exception being handled; call it only
@@ -45,6 +49,7 @@ int32_t RunDialogCall(Procedure&& procedure) noexcept {
       SetCallError(kAnotherThreadsDialog);
       return 0;
     }
+    if (!PrepareDialogCall()) return 0;
     return procedure();
   } catch (...) {
     SetCallError(DescribeCurrentException());
