@@ -6,7 +6,7 @@ PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev 
            libfreetype-dev libfontconfig-dev fonts-liberation libpng-dev xclip wl-clipboard \
            libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev \
            libwayland-dev wayland-protocols adwaita-icon-theme \
-           libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev libdbus-1-dev
+           libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev libdbus-1-dev gettext
 # What the tests, sanitizers, fuzzers and benchmarks add: servers to show the
 # windows on, input tools, a screen reader and its desktop (zenity to time it
 # beside), clang.

@@ -1,5 +1,6 @@
 # make install PREFIX=...: the libraries, the headers, the command, a CMake
-# package (Veldrin::veldrin), a pkg-config file, the icons and the manual.
+# package (Veldrin::veldrin), a pkg-config file, the icons, the label
+# catalogues and the manual.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS cwrun veldrin_library EXPORT VeldrinTargets
@@ -22,6 +23,8 @@ endif()
 install(FILES include/veldrin/veldrin.h include/veldrin/cwrun.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/veldrin)
 install(FILES resources/icons/CALENDAR.ICO resources/icons/TODAY.ICO
   DESTINATION ${CMAKE_INSTALL_DATADIR}/veldrin OPTIONAL)
+# The label catalogues, where the runtime looks for them: share/locale beside lib/.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/locale/ DESTINATION ${CMAKE_INSTALL_DATADIR}/locale)
 install(FILES docs/veldrin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(EXPORT VeldrinTargets NAMESPACE Veldrin::

@@ -80,6 +80,13 @@ cwrun::Status ApplyAttach(Options& options, std::string_view value) {
   return cwrun::Success();
 }
 
+cwrun::Status ApplyNames(Options& options, std::string_view value) {
+  auto names = cwrun::ParseNamesSetting(value);
+  if (!names) return cwrun::Failure("--names: " + names.Reason());
+  options.names = names.Value();
+  return cwrun::Success();
+}
+
 constexpr std::array kOptionTable{
     OptionRule{"--date", Takes::Value, kForBoth, ApplyDate},
     OptionRule{"--title", Takes::Value, kForBoth, StoreText<&Options::title>},
@@ -94,6 +101,7 @@ constexpr std::array kOptionTable{
     OptionRule{"--window-system", Takes::Value, kForBoth, ApplyWindowSystem},
     OptionRule{"--timeout", Takes::Value, kForBoth, ApplyTimeout},
     OptionRule{"--attach", Takes::NonEmptyValue, kForBoth, ApplyAttach},
+    OptionRule{"--names", Takes::Value, kForBoth, ApplyNames},
 };
 
 const OptionRule* FindOption(std::string_view name) {

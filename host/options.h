@@ -9,6 +9,7 @@
 #include "runtime/base/codes.h"
 #include "runtime/render/render.h"
 #include "runtime/base/result.h"
+#include "runtime/services/names.h"
 
 namespace veldrin_host {
 
@@ -31,6 +32,7 @@ struct Options {
   std::optional<std::string> windowSystem;   // "x11" or "wayland": forces that window system
   std::optional<int> timeoutSeconds;          // the dialog closes by itself after them
   std::optional<std::string> attach;          // the host window the dialog belongs to, as given
+  std::optional<cwrun::NamesSetting> names;   // nullopt: $VELDRIN_NAMES, else the stored names
 
   bool operator==(const Options&) const = default;
 };

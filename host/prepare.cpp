@@ -13,6 +13,7 @@
 #include "host/quote.h"
 #include "runtime/services/dates.h"
 #include "runtime/services/ini.h"
+#include "runtime/services/names.h"
 #include "runtime/base/replace_file.h"
 
 namespace veldrin_host {
@@ -82,6 +83,15 @@ cwrun::Status CheckFixedToday() {
   return cwrun::Failure("VELDRIN_TODAY must be a date YYYY-MM-DD, not " + Quote(fixed));
 }
 
+// Without --names, $VELDRIN_NAMES chooses; a value it cannot take is refused
+// here rather than by the dialog call, after the display was opened.
+cwrun::Status CheckNamesVariable(const Options& options) {
+  if (options.names) return cwrun::Success();
+  auto chosen = cwrun::ChosenNamesSetting();
+  if (!chosen) return cwrun::Failure(chosen.Reason());
+  return cwrun::Success();
+}
+
 // What a snapshot would replace must be a regular file or nothing, in a
 // directory that takes a new file; the writer checks again when it writes.
 cwrun::Status CheckSnapshotPath(const std::string& path, const std::string& what) {
@@ -105,6 +115,7 @@ cwrun::Status CheckScriptSnapshots(const cwrun::Script& script) {
 cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
   PreparedRun run;
   if (auto today = CheckFixedToday(); !today) return cwrun::Failure(today.Reason());
+  if (auto names = CheckNamesVariable(options); !names) return cwrun::Failure(names.Reason());
   if (options.clipboard) {
     run.clipboard = ChooseClipboardCommand();
     if (!run.clipboard) return cwrun::Failure(MissingClipboardTool());

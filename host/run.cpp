@@ -25,6 +25,7 @@
 #include "runtime/drivers/screen/window_system_title.h"
 #include "runtime/services/handover.h"
 #include "runtime/services/ini.h"
+#include "runtime/services/names.h"
 #include "runtime/render/render.h"
 #include "runtime/windows/windows.h"
 
@@ -70,6 +71,7 @@ void ApplySettings(const Options& options, cwrun::Driver* driver, bool onScreen)
   cwrun::SetWindowSystemTitle(WindowSystemText(options.title));
   // Checked when the options were read; the window system's driver looks it up.
   if (options.attach) cwrun::SetParentWindowSetting(cwrun::ParseParentWindow(*options.attach).Value());
+  cwrun::SetNamesSettingOverride(options.names);
   cwrun::SetDriver(driver);
   cwrun::ClearHandedOverText();
 }
@@ -80,6 +82,7 @@ void ClearSettings() {
   cwrun::SetSnapshotOnClose({});
   cwrun::SetDefaultIniOverride(std::nullopt);
   cwrun::SetParentWindowSetting(std::nullopt);
+  cwrun::SetNamesSettingOverride(std::nullopt);
 }
 
 // The library works in code page 1252; the command line is UTF-8, or already 1252.

@@ -70,6 +70,18 @@ int cwrun_use_default_driver(void);
  * malformed parent. */
 int cwrun_set_parent(const char *parent, char *error, size_t error_size);
 
+/* Which names the dialogs opened from now on show: "stored" (the default)
+ * for the English names and a week that starts on Sunday, or "locale" for
+ * the LC_TIME locale's month and day names, its first weekday and its long
+ * date, with the labels in the LC_MESSAGES language where the library has a
+ * catalogue for it (English otherwise). The result and the handed-over text
+ * are the same either way. NULL or "" goes back to the default: the
+ * environment variable VELDRIN_NAMES, in the same form, when it is set (a
+ * malformed one makes the dialog return 0 before it opens, with the reason
+ * in cwrun_last_error()). Returns 0, or -1 with the reason in error for a
+ * value that is neither. */
+int cwrun_set_names(const char *names, char *error, size_t error_size);
+
 /* The last text a dialog handed over, or NULL; valid on this thread until the
  * next call of this function. CALENDAR hands over its date's short form
  * ("Dec 22, 2026") when it returns a date; CALENDAR1 hands over nothing. So

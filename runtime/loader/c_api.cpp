@@ -19,6 +19,7 @@
 #include "runtime/services/handover.h"
 #include "runtime/loader/loader.h"
 #include "runtime/drivers/screen/parent_window.h"
+#include "runtime/services/names.h"
 #include "runtime/drivers/screen/screen_driver.h"
 #include "runtime/drivers/script/script.h"
 
@@ -159,6 +160,22 @@ int cwrun_set_parent(const char* parent, char* error, size_t errorSize) {
       return -1;
     }
     cwrun::SetParentWindowSetting(std::move(parsed).Value());
+    return 0;
+  });
+}
+
+int cwrun_set_names(const char* names, char* error, size_t errorSize) {
+  return Guarded(-1, error, errorSize, [&] {
+    if (names == nullptr || *names == '\0') {
+      cwrun::SetNamesSettingOverride(std::nullopt);
+      return 0;
+    }
+    auto parsed = cwrun::ParseNamesSetting(names);
+    if (!parsed) {
+      WriteError(error, errorSize, parsed.Reason());
+      return -1;
+    }
+    cwrun::SetNamesSettingOverride(parsed.Value());
     return 0;
   });
 }

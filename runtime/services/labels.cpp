@@ -50,7 +50,8 @@ std::string CatalogueDirectory() {
 }
 
 std::string TranslatedLabel(std::string_view english) {
-  if (!LocaleNamesInForce() || !BindCatalogues()) return std::string(english);
+  // gettext answers "" with the catalogue's header.
+  if (english.empty() || !LocaleNamesInForce() || !BindCatalogues()) return std::string(english);
   const locale_t messages = MessagesLocale();
   if (messages == static_cast<locale_t>(0)) return std::string(english);
   const std::string key(english);

@@ -11,6 +11,7 @@
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/windows/natural_size.h"
+#include "runtime/windows/stored_texts.h"
 
 namespace cwrun {
 namespace {
@@ -123,6 +124,8 @@ Result<std::unique_ptr<Window>> BuildWindow(const WindowDefinition& definition,
   window->controls.reserve(definition.controls.size());
   for (const ControlDefinition& control : definition.controls)
     BuildControl(window->controls.emplace_back(), control, window->font);
+  // Before the natural sizes, which follow the words shown.
+  TranslateStoredTexts(*window);
   IndexControls(*window);
   for (Control& control : window->controls) {
     if (control.width != kNotGiven && control.height != kNotGiven) continue;
