@@ -49,6 +49,11 @@ TEST(ParseOptions, GoodCommandLinesGiveTheRecord) {
          o.windowSystem = "x11";
        })},
       {{"calendar", "--date", "today"}, Options{}},
+      {{"calendar", "--names", "locale"}, CalendarWith([](Options& o) { o.names = cwrun::NamesSetting::Locale; })},
+      {{"calendar1", "--names=stored"}, CalendarWith([](Options& o) {
+         o.command = Command::Calendar1;
+         o.names = cwrun::NamesSetting::Stored;
+       })},
       {{"calendar", "--timeout", "1"}, CalendarWith([](Options& o) { o.timeoutSeconds = 1; })},
       {{"calendar", "--timeout=1209600"}, CalendarWith([](Options& o) { o.timeoutSeconds = 1209600; })},
       {{"calendar", "--timeout", "007"}, CalendarWith([](Options& o) { o.timeoutSeconds = 7; })},
@@ -125,6 +130,11 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
       {{"calendar", "--report", "--format", "%d"},
        "--format and --report do not go together: --report prints date=YYYY-MM-DD"},
       {{"calendar", "--date", "Today"}, "--date 'Today' is not a date; give YYYY-MM-DD, a date number or today"},
+      {{"calendar", "--names", "bogus"}, "--names: names must be \"stored\" or \"locale\", not \"bogus\""},
+      {{"calendar1", "--names", "Locale"}, "--names: names must be \"stored\" or \"locale\", not \"Locale\""},
+      {{"calendar", "--names="}, "--names: names must be \"stored\" or \"locale\", not \"\""},
+      {{"calendar", "--names"}, "--names needs a value"},
+      {{"calendar", "--names", "locale", "--names=stored"}, "--names is given more than once"},
       {{"calendar", "--title", "a", "stray\nline"}, "unexpected argument 'stray\\x0Aline' (see veldrin --help)"},
   };
   for (const BadCase& bad : cases) {
@@ -138,10 +148,12 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong) {
 
 TEST(ParseOptions, ReasonsAreOneLineAndShortForLongJunk) {
   const std::string junk(10000, 'x');
-  auto parsed = Parse({"calendar", "--date", junk});
-  ASSERT_FALSE(parsed.Ok());
-  EXPECT_EQ(parsed.Reason().find('\n'), std::string::npos);
-  EXPECT_LT(parsed.Reason().size(), 200u) << parsed.Reason();
+  for (const char* option : {"--date", "--names"}) {
+    auto parsed = Parse({"calendar", option, junk + "\n" + junk});
+    ASSERT_FALSE(parsed.Ok()) << option;
+    EXPECT_EQ(parsed.Reason().find('\n'), std::string::npos) << option;
+    EXPECT_LT(parsed.Reason().size(), 200u) << parsed.Reason();
+  }
 }
 
 }  // namespace
