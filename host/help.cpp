@@ -76,6 +76,16 @@ Options:
                      over that window and stays above it. A parent that does
                      not exist, or one of the other window system, is an
                      error (status 2) before the dialog opens
+  --names stored|locale
+                     stored (the default): English names and labels and a
+                     week from Sunday, as the windows are stored. locale:
+                     the month and day names, the long date and the first
+                     weekday of the LC_TIME locale, and the labels and title
+                     in the LC_MESSAGES language where there is a catalogue
+                     for it (else English). The locale must be installed,
+                     else its names are English too. The printed date,
+                     --format, --report and the handed-over text never
+                     change. Outranks $VELDRIN_NAMES
   --help             this text
   --version          the version
 Options also take their value as --option=VALUE.
@@ -157,6 +167,8 @@ Environment:
   VELDRIN_TODAY      today's date, YYYY-MM-DD; any other non-empty value is
                      refused
   VELDRIN_PARENT     the parent window when --attach is not given, in its form
+  VELDRIN_NAMES      stored or locale, as --names, when --names is not given;
+                     any other non-empty value is refused
   VELDRIN_ACCESSIBILITY
                      1 offers the window to screen readers, 0 never; unset,
                      it follows the desktop's accessibility setting

@@ -85,7 +85,29 @@ LD_LIBRARY_PATH="$(pkg-config --variable=libdir veldrin)" "$work/old_style"
 cc -Wall -Wextra -Werror -o "$work/installed_host" "$source/tests/embedding/installed_host.c" \
   $(pkg-config --cflags --libs veldrin) "$rpath"
 mkdir "$work/cuts"
-"$work/installed_host" "$(pkg-config --variable=libdir veldrin)/libveldrin.so.1" "$work/cuts"
+"$work/installed_host" "$(pkg-config --variable=libdir veldrin)/libveldrin.so.1" "$work/cuts" | tee "$work/installed.out"
+
+# The catalogues are installed where the installed runtime finds them: the
+# labels come in the locale's language, set from C or by VELDRIN_NAMES, and the
+# results and the handed-over text are what they always were.
+test -f "$prefix/share/locale/de/LC_MESSAGES/veldrin.mo" && test -f "$prefix/share/locale/zh_TW/LC_MESSAGES/veldrin.mo"
+if [ -f "$build/test-locales/de_DE.UTF-8/LC_TIME" ]; then
+  in_german() { env -u LANGUAGE -u LANG LOCPATH="$build/test-locales" LC_ALL=de_DE.UTF-8 "$@"; }
+  in_german "$work/installed_host" "$(pkg-config --variable=libdir veldrin)/libveldrin.so.1" "$work/cuts" >"$work/installed.out"
+  grep -q '"kind":"button",[^}]*"text":"Ende"' "$work/installed.out"
+  out=$(in_german VELDRIN_NAMES=locale VELDRIN_EVENTS='dump; key Right; key Enter; dump; key Enter' "$work/direct_c")
+  grep -q '^{"title":"Pick a day",' <<<"$out"
+  grep -q '"kind":"button",[^}]*"text":"Heute"' <<<"$out"
+  grep -q '"kind":"text",[^}]*"text":"Monat"' <<<"$out"
+  grep -qx 'CALENDAR: 739973' <<<"$out"
+  grep -qx 'CALENDAR1: 739973' <<<"$out"
+  out=$(in_german VELDRIN_NAMES=locale "$work/host_c" 'key Right; key Enter' 'key Enter')
+  grep -qx 'CALENDAR: 739973 (Dec 23, 2026)' <<<"$out"
+  grep -qx 'CALENDAR1: 739973' <<<"$out"
+  echo "the installed catalogues translate the labels; results and handed-over text stay"
+fi
+out=$(VELDRIN_NAMES=bogus VELDRIN_EVENTS='key Enter; key Enter' "$work/direct_c")
+grep -qx 'CALENDAR: 0 (VELDRIN_NAMES: names must be "stored" or "locale", not "bogus")' <<<"$out"
 
 # An initialisation file that exists but cannot be read has no entries: under a
 # day-month-year locale, CALENDAR1 in a C host shows the default month/day/year,

@@ -17,8 +17,10 @@ std::string CatalogueDirectoryBesideRuntime() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&TranslatedLabel), &info) == 0 || info.dli_fname == nullptr) return {};
   const std::filesystem::path library = std::filesystem::path(info.dli_fname).parent_path();
-  // Installed: lib/libcwrun.so beside share/locale; built: lib/ beside locale/.
-  for (const std::filesystem::path& candidate : {library.parent_path() / "share" / "locale", library.parent_path() / "locale"}) {
+  // Installed: the data folder's locale/ where it lies from the library
+  // folder; built: lib/ beside locale/.
+  for (const std::filesystem::path& candidate :
+       {(library / VELDRIN_CATALOGUES_FROM_LIBDIR).lexically_normal(), library.parent_path() / "locale"}) {
     std::error_code ignored;
     if (std::filesystem::is_directory(candidate, ignored)) return candidate.string();
   }

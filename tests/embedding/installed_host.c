@@ -110,6 +110,31 @@ static void parents(void) {
         "NULL and \"\" go back to VELDRIN_PARENT");
 }
 
+/* The names are checked where they are set, and the setting outranks
+ * VELDRIN_NAMES, whose malformed value is a dialog's reason for 0. The
+ * scripted dialog's dump line shows the labels (tools/test-install.sh reads
+ * it under a locale with a catalogue). */
+static void names(void) {
+  char error[256] = "";
+  check(cwrun_set_names("Locale", error, sizeof error) == -1 &&
+            strstr(error, "names must be \"stored\" or \"locale\", not \"Locale\"") != NULL,
+        "a malformed names setting is refused with the reason");
+  check(cwrun_set_names("stored", error, sizeof error) == 0 && cwrun_set_names(NULL, error, sizeof error) == 0 &&
+            cwrun_set_names("", error, sizeof error) == 0,
+        "stored is taken, and NULL and \"\" go back to VELDRIN_NAMES");
+  setenv("VELDRIN_NAMES", "bogus", 1);
+  check(cwrun_use_script("key Enter", error, sizeof error) == 0 && CALENDAR1(739972) == 0 &&
+            strcmp(cwrun_last_error(), "VELDRIN_NAMES: names must be \"stored\" or \"locale\", not \"bogus\"") == 0,
+        "a malformed VELDRIN_NAMES makes the dialog return 0 and names it");
+  check(cwrun_set_names("locale", error, sizeof error) == 0 && cwrun_use_script("dump; key Enter", error, sizeof error) == 0 &&
+            CALENDAR1(739972) == 739972,
+        "the setting outranks VELDRIN_NAMES, and the result is the same");
+  fflush(stdout);
+  unsetenv("VELDRIN_NAMES");
+  cwrun_set_names(NULL, error, sizeof error);
+  cwrun_use_default_driver();
+}
+
 int main(int argc, char **argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: installed_host LIBRARY FOLDER\n");
@@ -118,6 +143,7 @@ int main(int argc, char **argv) {
   dates();
   texts();
   parents();
+  names();
 
   char error[256] = "";
   check(cwrun_load_module("", error, sizeof error) == NULL && strstr(error, "empty module name") != NULL &&
