@@ -51,6 +51,28 @@ TEST(HelpWords, SayWhatTheSpinsTheButtonsAndTheClipboardDo) {
   }
 }
 
+// The manual's \- as the - it prints.
+std::string Unescaped(std::string text) {
+  for (size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) text.erase(at, 1);
+  return text;
+}
+
+TEST(HelpWords, SayWhatTheLocalesNamesChangeAndWhatNever) {
+  const struct {
+    const char* name;
+    std::string text;
+  } sources[] = {
+      {"--help", Flowed(RunCommand({"--help"}).out)},
+      {"docs/veldrin.1", Flowed(Unescaped(SourceFile("docs/veldrin.1")))},
+      {"README.md", Flowed(SourceFile("README.md"))},
+  };
+  for (const auto& source : sources) {
+    for (const char* phrase : {"--names", "VELDRIN_NAMES", "LC_TIME", "LC_MESSAGES", "first weekday", "long date",
+                               "--report", "handed", "must be installed", "English"})
+      EXPECT_NE(source.text.find(phrase), std::string::npos) << source.name << ": " << phrase;
+  }
+}
+
 TEST(HelpWords, NameTheEnvironmentTheTimeoutAndEveryExitStatus) {
   const std::string help = Flowed(RunCommand({"--help"}).out);
   for (const char* phrase : {"VELDRIN_ACCESSIBILITY", "--timeout SECONDS", "5 --timeout closed the dialog",
