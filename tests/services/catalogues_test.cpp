@@ -1,13 +1,9 @@
 // The built catalogues, as the runtime finds them beside its library: every
 // language translates every text, and the formats keep their fields.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +14,7 @@
 
 #include "runtime/services/labels.h"
 #include "runtime/services/names.h"
+#include "tests/support/child_process.h"
 
 namespace cwrun {
 namespace {
@@ -35,12 +32,7 @@ bool HasTestLocale(const std::string& locale) {
 // each locale is asked in a child process of its own.
 std::optional<std::vector<std::string>> TranslatedUnder(const std::string& locale, NamesSetting names,
                                                         std::span<const std::string_view> texts) {
-  int ends[2];
-  if (pipe(ends) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child < 0) return std::nullopt;
-  if (child == 0) {
-    close(ends[0]);
+  const std::optional<std::string> text = OutputOfChild([&] {
     setenv("LOCPATH", VELDRIN_TEST_LOCALE_DIR, 1);
     setenv("LC_ALL", locale.c_str(), 1);
     unsetenv("LANGUAGE");
@@ -49,29 +41,12 @@ std::optional<std::vector<std::string>> TranslatedUnder(const std::string& local
     if (ApplyNamesSetting()) {
       for (std::string_view english : texts) out += TranslatedLabel(english) + '\n';
     }
-    for (size_t at = 0; at < out.size();) {
-      const ssize_t written = write(ends[1], out.data() + at, out.size() - at);
-      if (written <= 0) _exit(1);
-      at += static_cast<size_t>(written);
-    }
-    _exit(0);
-  }
-  close(ends[1]);
-  std::string text;
-  char chunk[512];
-  for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) != 0;) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    text.append(chunk, static_cast<size_t>(got));
-  }
-  close(ends[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+  });
+  if (!text) return std::nullopt;
   std::vector<std::string> translated;
-  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    translated.push_back(text.substr(at, end - at));
+  for (size_t at = 0, end; (end = text->find('\n', at)) != std::string::npos; at = end + 1)
+    translated.push_back(text->substr(at, end - at));
   if (translated.size() != texts.size()) return std::nullopt;
   return translated;
 }
