@@ -23,8 +23,11 @@ endif()
 install(FILES include/veldrin/veldrin.h include/veldrin/cwrun.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/veldrin)
 install(FILES resources/icons/CALENDAR.ICO resources/icons/TODAY.ICO
   DESTINATION ${CMAKE_INSTALL_DATADIR}/veldrin OPTIONAL)
-# The label catalogues, where the runtime looks for them: share/locale beside lib/.
-install(DIRECTORY ${CMAKE_BINARY_DIR}/locale/ DESTINATION ${CMAKE_INSTALL_DATADIR}/locale)
+# The label catalogues, where the installed runtime looks for them.
+foreach(language ${VELDRIN_CATALOGUE_LANGUAGES})
+  install(FILES ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/veldrin.mo
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/locale/${language}/LC_MESSAGES)
+endforeach()
 install(FILES docs/veldrin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(EXPORT VeldrinTargets NAMESPACE Veldrin::
