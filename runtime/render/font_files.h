@@ -16,6 +16,10 @@ struct FontFile {
 // Null when no file can be found for the face.
 const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold);
 
+// The face fontconfig chooses to draw a character that a window's face
+// lacks, in the language of the dates' locale; null when no font has it.
+const std::optional<FontFile>& FallbackFontFileFor(char32_t character, bool bold);
+
 // The file that FontFileFor gave does not open as a font (damaged, cut short,
 // no such face in it): it is dropped from the cache, and the next FontFileFor
 // asks fontconfig for its best match among the files not rejected.

@@ -201,7 +201,7 @@ void Present(Screen& screen, Window& window) {
   const PixelBuffer* pixels = &screen.frame.pixels;
   PixelBuffer withBar;
   if (!screen.toplevel->ServerDecorated()) {
-    withBar = wayland::WithTitleBar(screen.frame.pixels, TitlesOf(window).cp1252, scale);
+    withBar = wayland::WithTitleBar(screen.frame.pixels, TitlesOf(window).text, scale);
     pixels = &withBar;
   }
   const double presented =

@@ -38,7 +38,7 @@ TEST(WindowTitles, TheHostsOriginalStandsForTheSameTextOrForNone) {
     SetWindowSystemTitle(std::nullopt);
     EXPECT_EQ(titles.utf8, c.utf8);
     EXPECT_EQ(titles.latin1, c.latin1);
-    EXPECT_EQ(titles.cp1252, c.cp1252);
+    EXPECT_EQ(titles.text, c.cp1252);
   }
 }
 
