@@ -299,15 +299,20 @@ void WriteFontCache(const std::string& path, const FontAnswers& answers, const s
     contents += "font\t" + query.first + "\t" + (query.second ? "1" : "0") + "\t" + (file.syntheticBold ? "1" : "0") +
                 "\t" + std::to_string(file.index) + "\t" + StampOf(file.path) + "\t" + file.path + "\n";
   }
+  // Characters past what the file can hold are asked again next time; the faces are kept all the same.
   for (const auto& [query, file] : fallbacks) {
     if (!LanguageName(query.language) || query.character > 0x10FFFF) continue;
-    const std::string start = "fallback\t" + query.language + "\t" + (query.bold ? "1" : "0") + "\t" + HexOf(query.character);
+    std::string line = "fallback\t" + query.language + "\t" + (query.bold ? "1" : "0") + "\t" + HexOf(query.character);
     if (!file) {
-      contents += start + "\t-\n";
+      line += "\t-\n";
     } else if (CacheableIn(*file, environment)) {
-      contents += start + "\t" + (file->syntheticBold ? "1" : "0") + "\t" + std::to_string(file->index) + "\t" +
-                  StampOf(file->path) + "\t" + file->path + "\n";
+      line += "\t" + std::string(file->syntheticBold ? "1" : "0") + "\t" + std::to_string(file->index) + "\t" +
+              StampOf(file->path) + "\t" + file->path + "\n";
+    } else {
+      continue;
     }
+    if (contents.size() + line.size() > kLargestCache) break;
+    contents += line;
   }
   if (contents.size() > kLargestCache) return;
   std::string temporary = path + ".XXXXXX";

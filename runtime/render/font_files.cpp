@@ -201,8 +201,9 @@ std::optional<FontFile> MatchFontFile(const std::string& face, bool bold, const 
 }
 
 // The best face for the character in the language, as fontconfig ranks
-// them; none unless it really has the character.
-std::optional<FontFile> MatchFallbackFile(const FallbackQuery& query) {
+// them; none unless it really has the character. Nullopt when fontconfig
+// could not be asked.
+std::optional<std::optional<FontFile>> MatchFallbackFile(const FallbackQuery& query) {
   const FontconfigCalls* fc = StartFontconfig();
   if (!fc) return std::nullopt;
   FcCharSet* characters = fc->CharSetCreate();
@@ -218,21 +219,21 @@ std::optional<FontFile> MatchFallbackFile(const FallbackQuery& query) {
   fc->PatternAddInteger(pattern, FC_WEIGHT, query.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   fc->PatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  const std::string& language = query.language == "-" ? std::string(kTextLanguage) : query.language;
-  fc->PatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+  const char* language = query.language == "-" ? kTextLanguage : query.language.c_str();
+  fc->PatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
   fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
   fc->DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = fc->FontMatch(nullptr, pattern, &result);
   fc->PatternDestroy(pattern);
-  if (!match) return std::nullopt;
   std::optional<FontFile> file;
+  if (!match) return std::make_optional(file);
   FcCharSet* has = nullptr;
   if (fc->PatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
       fc->CharSetHasChar(has, query.character))
     file = FileOfPattern(*fc, match, query.bold);
   fc->PatternDestroy(match);
-  return file;
+  return std::make_optional(file);
 }
 
 // The language of the dates' locale as fontconfig names one ("ja", "zh-cn"),
@@ -327,9 +328,11 @@ const std::optional<FontFile>& FallbackFontFileFor(char32_t character, bool bold
   if (!resolver.language) resolver.language = DatesLanguage();
   FallbackQuery query{*resolver.language, character, bold};
   if (auto found = resolver.fallbacks.find(query); found != resolver.fallbacks.end()) return found->second;
-  std::optional<FontFile> file = MatchFallbackFile(query);
+  std::optional<std::optional<FontFile>> asked = MatchFallbackFile(query);
+  static const std::optional<FontFile> kUnasked;  // not remembered, so that a later start asks
+  if (!asked) return kUnasked;
   resolver.unsaved = true;
-  return resolver.fallbacks.emplace(std::move(query), std::move(file)).first->second;
+  return resolver.fallbacks.emplace(std::move(query), std::move(*asked)).first->second;
 }
 
 void RejectFontFile(const std::string& face, bool bold, const FontFile& file) {

@@ -11,6 +11,7 @@ struct FontFile {
   std::string path;
   int index = 0;
   bool syntheticBold = false;  // the face has no bold cut of its own
+  bool operator==(const FontFile&) const = default;
 };
 
 // Null when no file can be found for the face.

@@ -27,7 +27,8 @@ size_t cwrun_text_from_utf8(const char* utf8, size_t length, char* out, size_t o
   try {
     const std::string text = cwrun::Utf8ToWindowText(std::string_view(length > 0 ? utf8 : "", length));
     if (out != nullptr && outSize > 0) {
-      const size_t kept = text.size() < outSize ? text.size() : outSize - 1;
+      // A UTF-8 window text is cut between characters.
+      const size_t kept = cwrun::WindowTextCut(text, text.size() < outSize ? text.size() : outSize - 1);
       std::memcpy(out, text.data(), kept);
       out[kept] = '\0';
     }

@@ -209,7 +209,7 @@ namespace {
 
 // The first `count` characters: in UTF-8 never a part of one.
 std::string_view FirstCharacters(std::string_view text, size_t count) {
-  if (!WindowTextsAreUtf8()) return text.substr(0, count);
+  if (text.size() <= count || !WindowTextsAreUtf8()) return text.substr(0, count);
   size_t at = 0;
   char32_t ignored;
   for (; count > 0 && at < text.size(); --count) at += NextWindowCharacter(text.substr(at), ignored);

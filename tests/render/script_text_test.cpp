@@ -4,15 +4,24 @@
 // text measures as wide as it is drawn.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/base/window_text.h"
 #include "runtime/render/canvas.h"
+#include "runtime/render/font_files.h"
+#include "runtime/render/fonts.h"
 #include "runtime/render/render.h"
 #include "runtime/render/text_cache.h"
 #include "runtime/render/text_draw.h"
+#include "tests/host/command_runner.h"
 
 namespace cwrun::testing {
 namespace {
@@ -172,6 +181,58 @@ TEST(ScriptTextSnapshot, TheSameBytesInEachEncodingAreDrawnApart) {
   EXPECT_LT(asUtf8, asCp1252) << "one letter, not two";
   EXPECT_EQ(measuredUtf8, asUtf8);
   EXPECT_EQ(MeasuredTextOf(font, bytes).width, asCp1252);
+}
+
+std::string ReadSmall(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a start of its own draws, in the process the test below starts: the
+// caches written where it says, and whether fontconfig was needed.
+void DrawTheTextsAsAStart(const char* home) {
+  // Every test program moves HOME under the build folder: moved again here.
+  setenv("HOME", home, 1);
+  setenv("XDG_CACHE_HOME", (std::string(home) + "/cache").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
+  const Utf8Texts utf8;
+  size_t drawn = 0;
+  for (const ScriptCase& c : kTexts)
+    for (const uint32_t pixel : DrawnAlone(Font{}, 1.0, c.text).pixels) drawn = drawn * 31 + pixel;
+  SaveGlyphCaches();
+  std::printf("fontconfig=%d drawn=%zx\n", FontconfigStarted() ? 1 : 0, drawn);
+}
+
+// The fallback faces are remembered as the window's own are: a second start
+// draws the same without asking fontconfig.
+TEST(ScriptFontStart, AWarmStartDrawsTheScriptsWithoutFontconfig) {
+  if (const char* home = std::getenv("SCRIPT_START_HOME")) return DrawTheTextsAsAStart(home);
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / ("veldrin-script-start-" + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const veldrin_host_test::Environment environment{{"SCRIPT_START_HOME", home.string()},
+                                                   {"FONTCONFIG_PATH", std::nullopt},
+                                                   {"LC_ALL", std::nullopt},
+                                                   {"LC_TIME", "ja_JP.UTF-8"}};
+  const std::vector<std::string> start{fs::read_symlink("/proc/self/exe").string(),
+                                       "--gtest_filter=ScriptFontStart.AWarmStartDrawsTheScriptsWithoutFontconfig"};
+  const auto report = [](const veldrin_host_test::CommandRun& run) {
+    const size_t at = run.out.find("fontconfig=");
+    return at == std::string::npos ? std::string() : run.out.substr(at, run.out.find('\n', at) - at);
+  };
+  const veldrin_host_test::CommandRun cold = veldrin_host_test::RunProgram(start, {}, environment);
+  const veldrin_host_test::CommandRun warm = veldrin_host_test::RunProgram(start, {}, environment);
+  const bool fallbacksKept = ReadSmall(home / "cache" / "veldrin" / "font-files").find("\nfallback\tja-jp\t") !=
+                            std::string::npos;
+  fs::remove_all(home);
+  EXPECT_TRUE(fallbacksKept);
+  ASSERT_EQ(cold.status, 0) << cold.out << cold.err;
+  ASSERT_EQ(warm.status, 0) << warm.out << warm.err;
+  EXPECT_EQ(report(cold).rfind("fontconfig=1 ", 0), 0u) << report(cold);
+  EXPECT_EQ(report(warm).rfind("fontconfig=0 ", 0), 0u) << report(warm);
+  EXPECT_EQ(report(warm).substr(13), report(cold).substr(13)) << "the same pixels either way";
 }
 
 }  // namespace
