@@ -12,6 +12,7 @@
 #include "runtime/base/window_text.h"
 #include "runtime/windows/cancel.h"
 #include "runtime/windows/driver.h"
+#include "veldrin/cwrun.h"
 #include "tests/drivers/screen/shared_xvfb.h"
 #include "tests/support/dialog_session.h"
 #include "tests/support/scoped_environment.h"
@@ -44,7 +45,7 @@ TEST_F(Utf8Title, ACyrillicTitleReachesBothWindowNames) {
   cwrun::ClearCancel();
   cwrun::SetWindowTextEncoding(cwrun::WindowTextEncoding::Cp1252);
   cwrun::SetDriver(nullptr);
-  ASSERT_NE(window, 0u) << "no dialog window";
+  ASSERT_NE(window, 0u) << "no dialog window: " << cwrun_last_error();
   ASSERT_TRUE(names);
   EXPECT_NE(names->find("_NET_WM_NAME(UTF8_STRING) = \"" + title + "\"\n"), std::string::npos) << *names;
   EXPECT_NE(names->find("WM_NAME(STRING) = \"??????? 2026\"\n"), std::string::npos) << *names;
