@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # What building and running the dialogs needs.
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-           libfreetype-dev libfontconfig-dev fonts-liberation libpng-dev xclip wl-clipboard \
+           libfreetype-dev libfontconfig-dev fonts-liberation fonts-droid-fallback libpng-dev xclip wl-clipboard \
            libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev \
            libwayland-dev wayland-protocols adwaita-icon-theme \
            libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev libdbus-1-dev gettext

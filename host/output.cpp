@@ -4,8 +4,8 @@
 #include <ctime>
 #include <vector>
 
+#include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
-#include "runtime/base/code_page.h"
 
 namespace veldrin_host {
 namespace {
@@ -86,7 +86,7 @@ cwrun::Result<std::string> FormatChosenDate(cwrun::StandardDate date, const std:
 std::string ReportLines(cwrun::StandardDate result, const std::optional<std::string>& handedOver) {
   std::string lines = "result=" + std::to_string(result) + "\n";
   lines += "date=" + IsoDate(result) + "\n";
-  if (handedOver) lines += "handover=" + cwrun::Cp1252ToUtf8(*handedOver) + "\n";
+  if (handedOver) lines += "handover=" + cwrun::WindowTextToUtf8(*handedOver) + "\n";
   return lines;
 }
 

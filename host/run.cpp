@@ -18,6 +18,7 @@
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/base/code_page.h"
+#include "runtime/base/window_text.h"
 #include "runtime/base/message_text.h"
 #include "runtime/drivers/screen/parent_window.h"
 #include "runtime/drivers/screen/scale_fit.h"
@@ -52,10 +53,10 @@ bool IsUtf8(std::string_view text) {
 }
 
 // The window system takes the whole UTF-8 of --title, which the dialog itself
-// can only show in code page 1252; a title given in code page 1252 is converted.
+// may only show in code page 1252; a title given in code page 1252 is converted.
 std::optional<std::string> WindowSystemText(const std::optional<std::string>& title) {
   if (!title) return std::nullopt;
-  return IsUtf8(*title) ? *title : cwrun::Cp1252ToUtf8(*title);
+  return IsUtf8(*title) ? *title : cwrun::WindowTextToUtf8(*title);
 }
 
 // The run's settings live in the runtime for the length of one call.
@@ -85,10 +86,10 @@ void ClearSettings() {
   cwrun::SetNamesSettingOverride(std::nullopt);
 }
 
-// The library works in code page 1252; the command line is UTF-8, or already 1252.
+// The library works in window texts; the command line is UTF-8, or already 1252.
 std::optional<std::string> DialogText(const std::optional<std::string>& argument) {
   if (!argument) return std::nullopt;
-  return cwrun::Utf8ToCp1252(*argument);
+  return cwrun::Utf8ToWindowText(*argument);
 }
 
 // calendar1 draws no title: its --title is the window system's alone.
@@ -104,7 +105,7 @@ cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Option
 int CopyHandedOverText(const PreparedRun& run, int status, Streams streams) {
   const std::optional<std::string> text = cwrun::LastHandedOverText();
   if (!run.clipboard || !text || status != kExitChosen) return status;
-  auto copied = CopyToClipboard(*run.clipboard, cwrun::Cp1252ToUtf8(*text));
+  auto copied = CopyToClipboard(*run.clipboard, cwrun::WindowTextToUtf8(*text));
   if (!copied) return Refuse(streams.err, "cannot put the text on the clipboard: " + copied.Reason());
   return status;
 }

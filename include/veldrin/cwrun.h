@@ -104,7 +104,9 @@ int cwrun_date_to_ymd(int32_t date, int *year, int *month, int *day);
  * page 1252 already and copied as it stands. Writes at most out_size - 1
  * bytes and a terminating 0 (nothing when out_size is 0) and returns the
  * length of the whole converted text, so that a larger buffer can be asked
- * for, as with snprintf. utf8 may be NULL when length is 0. */
+ * for, as with snprintf. utf8 may be NULL when length is 0. Where the
+ * dialogs show the locale's own names, their texts are UTF-8 instead: the
+ * text is copied as it stands, what is not valid UTF-8 becoming U+FFFD. */
 size_t cwrun_text_from_utf8(const char *utf8, size_t length, char *out, size_t out_size);
 
 /* One line saying why the last dialog call (or cwrun_load_module) on this

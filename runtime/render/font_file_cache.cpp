@@ -136,6 +136,49 @@ std::optional<std::pair<FontQuery, FontFile>> ParseAnswer(std::string_view line)
   return std::make_pair(FontQuery{std::string(fields[1]), *bold}, std::move(file));
 }
 
+// A language as fontconfig names it: "ja", "zh-tw", or "-" for none.
+bool LanguageName(std::string_view text) {
+  if (text == "-") return true;
+  if (text.empty() || text.size() > 16) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+std::optional<char32_t> CodePoint(std::string_view hex) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+  if (hex.empty() || hex.size() > 6 || error != std::errc() || end != hex.data() + hex.size() || value > 0x10FFFF)
+    return std::nullopt;
+  return static_cast<char32_t>(value);
+}
+
+std::string HexOf(char32_t character) {
+  char digits[8];
+  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(character), 16);
+  return std::string(digits, written.ptr);
+}
+
+// fallback, language, bold, character, then "-" for no font, or synthetic
+// bold, index, stamp, path
+std::optional<std::pair<FallbackQuery, std::optional<FontFile>>> ParseFallback(std::string_view line) {
+  const auto fields = Fields(line);
+  if ((fields.size() != 5 && fields.size() != 8) || fields[0] != "fallback" || !LanguageName(fields[1]))
+    return std::nullopt;
+  const auto bold = Flag(fields[2]);
+  const auto character = CodePoint(fields[3]);
+  if (!bold || !character) return std::nullopt;
+  FallbackQuery query{std::string(fields[1]), *character, *bold};
+  if (fields.size() == 5) {
+    if (fields[4] != "-") return std::nullopt;
+    return std::make_pair(std::move(query), std::nullopt);
+  }
+  const auto synthetic = Flag(fields[4]);
+  const auto index = Number(fields[5], 0xFFFF);
+  if (!synthetic || !index) return std::nullopt;
+  FontFile file{std::string(fields[7]), *index, *synthetic};
+  if (!CacheableFontFile(file) || StampOf(file.path) != fields[6]) return std::nullopt;
+  return std::make_pair(std::move(query), std::optional<FontFile>(std::move(file)));
+}
+
 // Fontconfig's own variables choose the configuration it starts from: an
 // answer holds only under the values it was found under. None when a value
 // cannot stand in one field.
@@ -208,8 +251,8 @@ bool CacheableIn(const FontFile& file, const FontCacheEnvironment& environment) 
   return inFolder && stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-FontAnswers ReadFontCache(const std::string& path) {
-  FontAnswers answers;
+FontCacheAnswers ReadFontCacheAnswers(const std::string& path) {
+  FontCacheAnswers answers;
   if (path.empty()) return answers;
   const auto contents = ReadSmallFile(path);
   if (!contents) return answers;
@@ -229,8 +272,10 @@ FontAnswers ReadFontCache(const std::string& path) {
   size_t next = 2 + stamps.size();
   for (; next < lines.size() && lines[next].starts_with(kScanned); ++next)
     if (!ScannedStampHolds(lines[next].substr(kScanned.size()))) return answers;
-  for (; next < lines.size(); ++next)
-    if (auto answer = ParseAnswer(lines[next])) answers.insert(std::move(*answer));
+  for (; next < lines.size(); ++next) {
+    if (auto answer = ParseAnswer(lines[next])) answers.faces.insert(std::move(*answer));
+    if (auto fallback = ParseFallback(lines[next])) answers.fallbacks.insert(std::move(*fallback));
+  }
   return answers;
 }
 
@@ -239,7 +284,7 @@ void WriteFontCache(const std::string& path, const FontAnswers& answers, const s
 }
 
 void WriteFontCache(const std::string& path, const FontAnswers& answers, const std::vector<std::string>& scanned,
-                    const FontCacheEnvironment& environment) {
+                    const FontCacheEnvironment& environment, const FallbackAnswers& fallbacks) {
   const auto& variables = environment.variables;
   if (path.empty() || !variables || !MakeFolders(path)) return;
   std::string contents = std::string(kHeader) + "\n" + *variables + "\n";
@@ -253,6 +298,21 @@ void WriteFontCache(const std::string& path, const FontAnswers& answers, const s
     if (query.first.size() > kLongestFace || !PlainText(query.first) || !CacheableIn(file, environment)) continue;
     contents += "font\t" + query.first + "\t" + (query.second ? "1" : "0") + "\t" + (file.syntheticBold ? "1" : "0") +
                 "\t" + std::to_string(file.index) + "\t" + StampOf(file.path) + "\t" + file.path + "\n";
+  }
+  // Characters past what the file can hold are asked again next time; the faces are kept all the same.
+  for (const auto& [query, file] : fallbacks) {
+    if (!LanguageName(query.language) || query.character > 0x10FFFF) continue;
+    std::string line = "fallback\t" + query.language + "\t" + (query.bold ? "1" : "0") + "\t" + HexOf(query.character);
+    if (!file) {
+      line += "\t-\n";
+    } else if (CacheableIn(*file, environment)) {
+      line += "\t" + std::string(file->syntheticBold ? "1" : "0") + "\t" + std::to_string(file->index) + "\t" +
+              StampOf(file->path) + "\t" + file->path + "\n";
+    } else {
+      continue;
+    }
+    if (contents.size() + line.size() > kLargestCache) break;
+    contents += line;
   }
   if (contents.size() > kLargestCache) return;
   std::string temporary = path + ".XXXXXX";

@@ -19,6 +19,16 @@ namespace cwrun {
 using FontQuery = std::pair<std::string, bool>;  // face, bold
 using FontAnswers = std::map<FontQuery, FontFile>;
 
+// The face that draws a character a window's face lacks, for a language
+// ("-" for none) and weight; none when no font has the character.
+struct FallbackQuery {
+  std::string language;
+  char32_t character = 0;
+  bool bold = false;
+  auto operator<=>(const FallbackQuery&) const = default;
+};
+using FallbackAnswers = std::map<FallbackQuery, std::optional<FontFile>>;
+
 // What the cache's stamps and folders are drawn from in the environment,
 // read at once, so that the file can be written on another thread.
 struct FontCacheEnvironment {
@@ -31,6 +41,7 @@ FontCacheEnvironment CurrentFontCacheEnvironment();
 struct PendingFontCache {
   std::string path;  // empty: nothing to write
   FontAnswers answers;
+  FallbackAnswers fallbacks;
   std::vector<std::string> scanned;  // what fontconfig reported reading
   FontCacheEnvironment environment;
 };
@@ -38,7 +49,12 @@ struct PendingFontCache {
 std::string FontCachePath();  // empty when there is no home to put it in, or no way to stamp fontconfig's variables
 
 // The answers of the file that still hold; empty when none does.
-FontAnswers ReadFontCache(const std::string& path);
+struct FontCacheAnswers {
+  FontAnswers faces;
+  FallbackAnswers fallbacks;
+};
+FontCacheAnswers ReadFontCacheAnswers(const std::string& path);
+inline FontAnswers ReadFontCache(const std::string& path) { return ReadFontCacheAnswers(path).faces; }
 
 // Replaces the file whole (a new file renamed over it); a failure leaves the
 // old one or none, and is not an error for the caller: the cache is an aid.
@@ -47,7 +63,7 @@ FontAnswers ReadFontCache(const std::string& path);
 void WriteFontCache(const std::string& path, const FontAnswers& answers,
                     const std::vector<std::string>& scanned = {});
 void WriteFontCache(const std::string& path, const FontAnswers& answers, const std::vector<std::string>& scanned,
-                    const FontCacheEnvironment& environment);
+                    const FontCacheEnvironment& environment, const FallbackAnswers& fallbacks = {});
 
 // An answer may be kept: its file lies in a font folder and is a regular file.
 bool CacheableFontFile(const FontFile& file);

@@ -6,7 +6,9 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -63,6 +65,12 @@ struct FontconfigCalls {
   decltype(&FcConfigGetCacheDirs) ConfigGetCacheDirs = nullptr;
   decltype(&FcStrListNext) StrListNext = nullptr;
   decltype(&FcStrListDone) StrListDone = nullptr;
+  decltype(&FcCharSetCreate) CharSetCreate = nullptr;
+  decltype(&FcCharSetAddChar) CharSetAddChar = nullptr;
+  decltype(&FcCharSetHasChar) CharSetHasChar = nullptr;
+  decltype(&FcCharSetDestroy) CharSetDestroy = nullptr;
+  decltype(&FcPatternAddCharSet) PatternAddCharSet = nullptr;
+  decltype(&FcPatternGetCharSet) PatternGetCharSet = nullptr;
 };
 
 bool gFontconfigStarted = false;
@@ -111,7 +119,13 @@ const FontconfigCalls* StartFontconfig() {
         ResolveSymbol(library, "FcConfigGetConfigFiles", calls->ConfigGetConfigFiles) &&
         ResolveSymbol(library, "FcConfigGetCacheDirs", calls->ConfigGetCacheDirs) &&
         ResolveSymbol(library, "FcStrListNext", calls->StrListNext) &&
-        ResolveSymbol(library, "FcStrListDone", calls->StrListDone);
+        ResolveSymbol(library, "FcStrListDone", calls->StrListDone) &&
+        ResolveSymbol(library, "FcCharSetCreate", calls->CharSetCreate) &&
+        ResolveSymbol(library, "FcCharSetAddChar", calls->CharSetAddChar) &&
+        ResolveSymbol(library, "FcCharSetHasChar", calls->CharSetHasChar) &&
+        ResolveSymbol(library, "FcCharSetDestroy", calls->CharSetDestroy) &&
+        ResolveSymbol(library, "FcPatternAddCharSet", calls->PatternAddCharSet) &&
+        ResolveSymbol(library, "FcPatternGetCharSet", calls->PatternGetCharSet);
     if (!resolved || !calls->Init()) {
       delete calls;
       return nullptr;
@@ -186,6 +200,71 @@ std::optional<FontFile> MatchFontFile(const std::string& face, bool bold, const 
   return file;
 }
 
+// The best face for the character in the language, as fontconfig ranks
+// them; none unless it really has the character. Nullopt when fontconfig
+// could not be asked.
+std::optional<std::optional<FontFile>> MatchFallbackFile(const FallbackQuery& query) {
+  const FontconfigCalls* fc = StartFontconfig();
+  if (!fc) return std::nullopt;
+  FcCharSet* characters = fc->CharSetCreate();
+  FcPattern* pattern = fc->PatternCreate();
+  if (!characters || !pattern) {
+    if (characters) fc->CharSetDestroy(characters);
+    if (pattern) fc->PatternDestroy(pattern);
+    return std::nullopt;
+  }
+  fc->CharSetAddChar(characters, query.character);
+  fc->PatternAddCharSet(pattern, FC_CHARSET, characters);
+  fc->CharSetDestroy(characters);
+  fc->PatternAddInteger(pattern, FC_WEIGHT, query.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc->PatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  const char* language = query.language == "-" ? kTextLanguage : query.language.c_str();
+  fc->PatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+  fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc->DefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = fc->FontMatch(nullptr, pattern, &result);
+  fc->PatternDestroy(pattern);
+  std::optional<FontFile> file;
+  if (!match) return std::make_optional(file);
+  FcCharSet* has = nullptr;
+  if (fc->PatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+      fc->CharSetHasChar(has, query.character))
+    file = FileOfPattern(*fc, match, query.bold);
+  fc->PatternDestroy(match);
+  return std::make_optional(file);
+}
+
+// The language of the dates' locale as fontconfig names one ("ja", "zh-cn"),
+// so that a character shared by several scripts is drawn as that locale
+// writes it; "-" when the locale names none.
+std::string DatesLanguage() {
+  std::string locale;
+  if (const char* set = setlocale(LC_TIME, nullptr)) locale = set;
+  if (locale.empty() || locale == "C" || locale == "POSIX") {
+    locale.clear();
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+      if (const char* value = std::getenv(name); value && *value) {
+        locale = value;
+        break;
+      }
+  }
+  std::string language;
+  for (const char c : locale.substr(0, locale.find_first_of(".@"))) {
+    if (c == '_' || c == '-') {
+      language.push_back('-');
+    } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      language.push_back(static_cast<char>(c | 0x20));
+    } else {
+      return "-";
+    }
+  }
+  const size_t letters = language.find('-') == std::string::npos ? language.size() : language.find('-');
+  if (letters < 2 || letters > 3 || language.size() > 16 || language.back() == '-') return "-";
+  return language;
+}
+
 void AddPaths(const FontconfigCalls& fc, FcStrList* list, std::vector<std::string>& paths) {
   if (!list) return;
   while (const FcChar8* path = fc.StrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(path));
@@ -207,8 +286,11 @@ std::vector<std::string> ScannedByFontconfig() {
 
 struct Resolver {
   std::string cachePath = FontCachePath();
-  FontAnswers cached = ReadFontCache(cachePath);
+  FontCacheAnswers read = ReadFontCacheAnswers(cachePath);
+  FontAnswers& cached = read.faces;
+  FallbackAnswers& fallbacks = read.fallbacks;  // what was asked, found or not
   std::map<FontQuery, std::optional<FontFile>> answered;
+  std::optional<std::string> language;  // read at the first character missing, when the locale is set
   std::set<FileKey> rejected;
   bool unsaved = false;  // the cache file holds less than `cached`, or more
 };
@@ -241,6 +323,18 @@ const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold) {
   return resolver.answered.emplace(query, std::move(file)).first->second;
 }
 
+const std::optional<FontFile>& FallbackFontFileFor(char32_t character, bool bold) {
+  Resolver& resolver = TheResolver();
+  if (!resolver.language) resolver.language = DatesLanguage();
+  FallbackQuery query{*resolver.language, character, bold};
+  if (auto found = resolver.fallbacks.find(query); found != resolver.fallbacks.end()) return found->second;
+  std::optional<std::optional<FontFile>> asked = MatchFallbackFile(query);
+  static const std::optional<FontFile> kUnasked;  // not remembered, so that a later start asks
+  if (!asked) return kUnasked;
+  resolver.unsaved = true;
+  return resolver.fallbacks.emplace(std::move(query), std::move(*asked)).first->second;
+}
+
 void RejectFontFile(const std::string& face, bool bold, const FontFile& file) {
   Resolver& resolver = TheResolver();
   const FontQuery query{face, bold};
@@ -259,11 +353,12 @@ PendingFontCache TakePendingFontCache() {
   Resolver& resolver = *gResolver;
   if (!resolver.unsaved || resolver.cachePath.empty()) return {};
   resolver.unsaved = false;
-  return {resolver.cachePath, resolver.cached, ScannedByFontconfig(), CurrentFontCacheEnvironment()};
+  return {resolver.cachePath, resolver.cached, resolver.fallbacks, ScannedByFontconfig(),
+          CurrentFontCacheEnvironment()};
 }
 
 void WritePendingFontCache(const PendingFontCache& pending) {
-  if (!pending.path.empty()) WriteFontCache(pending.path, pending.answers, pending.scanned, pending.environment);
+  if (!pending.path.empty()) WriteFontCache(pending.path, pending.answers, pending.scanned, pending.environment, pending.fallbacks);
 }
 
 bool FontconfigStarted() { return gFontconfigStarted; }

@@ -11,10 +11,15 @@ struct FontFile {
   std::string path;
   int index = 0;
   bool syntheticBold = false;  // the face has no bold cut of its own
+  bool operator==(const FontFile&) const = default;
 };
 
 // Null when no file can be found for the face.
 const std::optional<FontFile>& FontFileFor(const std::string& face, bool bold);
+
+// The face fontconfig chooses to draw a character that a window's face
+// lacks, in the language of the dates' locale; null when no font has it.
+const std::optional<FontFile>& FallbackFontFileFor(char32_t character, bool bold);
 
 // The file that FontFileFor gave does not open as a font (damaged, cut short,
 // no such face in it): it is dropped from the cache, and the next FontFileFor

@@ -218,6 +218,15 @@ GlyphWriter& TheGlyphWriter() {
   return writer;
 }
 
+// Opened once for each file, face and size, whichever text asked first.
+OpenFace* OpenedFace(const FontFile& file, int pixels) {
+  auto& opened = OpenedFaces();
+  FaceKey key{file.path, file.index, pixels, file.syntheticBold};
+  auto found = opened.find(key);
+  if (found == opened.end()) found = opened.emplace(key, OpenFaceFile(file, pixels)).first;
+  return found->second.get();
+}
+
 }  // namespace
 
 bool StartFonts() {
@@ -261,16 +270,15 @@ OpenFace* OpenFont(const Font& font, double scale) {
   if (!StartFonts()) return nullptr;
   const bool bold = font.weight >= kBoldWeight;
   const int pixels = PixelsOfPoints(font.points > 0 ? font.points : 9, scale);
-  auto& opened = OpenedFaces();
   // A file that does not open is rejected and fontconfig's next best tried,
   // a few times at most: a folder of damaged fonts must not stall a frame.
   for (int tries = 0; tries < kMostFontFilesTried; ++tries) {
     const std::optional<FontFile>& file = FontFileFor(font.face, bold);
     if (!file) return nullptr;
-    FaceKey key{file->path, file->index, pixels, file->syntheticBold};
-    auto found = opened.find(key);
-    if (found == opened.end()) found = opened.emplace(key, OpenFaceFile(*file, pixels)).first;
-    if (found->second) return found->second.get();
+    if (OpenFace* face = OpenedFace(*file, pixels)) {
+      face->bold = bold;
+      return face;
+    }
     RejectFontFile(font.face, bold, FontFile(*file));
   }
   return nullptr;
@@ -299,6 +307,20 @@ const Glyph& GlyphOf(OpenFace& open, char32_t character, uint32_t* index) {
     drawn = open.glyphs.emplace(*index, std::move(glyph)).first;
   }
   return drawn->second;
+}
+
+OpenFace* FallbackFace(OpenFace& face, char32_t character) {
+  if (auto known = face.fallbacks.find(character); known != face.fallbacks.end()) return known->second;
+  OpenFace* found = nullptr;
+  if (const std::optional<FontFile>& file = FallbackFontFileFor(character, face.bold)) {
+    found = OpenedFace(*file, face.pixels);
+    uint32_t index = 0;
+    if (found) GlyphOf(*found, character, &index);
+    if (index == 0) found = nullptr;
+    if (found) found->bold = face.bold;
+  }
+  face.fallbacks.emplace(character, found);
+  return found;
 }
 
 int KerningOf(OpenFace& open, uint32_t left, uint32_t right) {

@@ -41,6 +41,8 @@ struct OpenFace {
   std::unordered_map<uint32_t, Glyph> glyphs;      // by glyph index
   std::unordered_map<uint64_t, int> kerning;       // by left << 32 | right
   bool changed = false;        // holds more than its glyph cache file
+  bool bold = false;           // opened for a bold window font
+  std::unordered_map<char32_t, OpenFace*> fallbacks;  // for what it lacks; null: nothing has it
 };
 
 // Starts FreeType and reads the font-file cache on a thread of their own,
@@ -64,6 +66,10 @@ Status FontsUsable();
 
 // The glyph of a character (the font's missing-glyph box when it has none).
 const Glyph& GlyphOf(OpenFace& face, char32_t character, uint32_t* index);
+
+// The face that draws a character `face` lacks, at its size: fontconfig's
+// choice for the character and the dates' language. Null when none has it.
+OpenFace* FallbackFace(OpenFace& face, char32_t character);
 
 // Kerning between two glyph indices, 26.6 pixels.
 int KerningOf(OpenFace& face, uint32_t left, uint32_t right);

@@ -24,6 +24,7 @@ constexpr uint32_t kFormat = 1;
 constexpr size_t kLargestFile = 16u << 20;
 constexpr uint32_t kMostEntries = 1u << 16;
 constexpr int kLargestSide = 2048;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 }  // namespace
 
@@ -134,6 +135,7 @@ bool ReadTables(Reader& in, OpenFace& face) {
   if (!in.ok || characters > kMostEntries) return false;
   for (uint32_t i = 0; i < characters && in.ok; ++i) {
     const char32_t character = in.U32();
+    if (character > kLastCodePoint) return false;
     face.indices[character] = in.U32();
   }
   const uint32_t glyphs = in.U32();

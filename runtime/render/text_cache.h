@@ -15,6 +15,6 @@ struct MeasuredText {
   int lineHeight = 0;    // of the font
 };
 
-MeasuredText MeasuredTextOf(const Font& font, std::string_view cp1252);
+MeasuredText MeasuredTextOf(const Font& font, std::string_view text);
 
 }  // namespace cwrun

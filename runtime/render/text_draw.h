@@ -17,8 +17,8 @@ struct TextPlacement {
 };
 
 // The pixel box the text covers once placed; empty when nothing would show.
-Rect PlaceText(const Font& font, double scale, std::string_view cp1252, const Rect& box, TextPlacement placement);
-Rect DrawText(Canvas& canvas, const Font& font, double scale, std::string_view cp1252, const Rect& box,
+Rect PlaceText(const Font& font, double scale, std::string_view text, const Rect& box, TextPlacement placement);
+Rect DrawText(Canvas& canvas, const Font& font, double scale, std::string_view text, const Rect& box,
               TextPlacement placement, uint32_t colour);
 int TextLineHeight(const Font& font, double scale);  // pixels
 

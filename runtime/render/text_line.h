@@ -1,7 +1,8 @@
 #pragma once
 // One line of text laid out in an open font: each glyph's pen position from
-// its hinted advance and the font's kerning (Latin text, no shaping), and the
-// box that holds the ink, the advances and the font's height.
+// its hinted advance and the font's kerning (no shaping), and the box that
+// holds the ink, the advances and the font's height. A UTF-8 window text
+// draws what the face lacks from a fallback face, on the same baseline.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ struct TextLine {
   int ascent = 0;
 };
 
-TextLine LayOutLine(OpenFace& face, std::string_view cp1252);
+TextLine LayOutLine(OpenFace& face, std::string_view text);
 
 // The line's coverage, width * height, glyphs that overlap keeping the
 // larger coverage bits of each (their bits or'ed).

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/base/code_page.h"
+#include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
 #include "veldrin/cwrun.h"
 
@@ -25,9 +25,10 @@ int cwrun_date_to_ymd(int32_t date, int* year, int* month, int* day) {
 size_t cwrun_text_from_utf8(const char* utf8, size_t length, char* out, size_t outSize) {
   if (utf8 == nullptr) length = 0;
   try {
-    const std::string text = cwrun::Utf8ToCp1252(std::string_view(length > 0 ? utf8 : "", length));
+    const std::string text = cwrun::Utf8ToWindowText(std::string_view(length > 0 ? utf8 : "", length));
     if (out != nullptr && outSize > 0) {
-      const size_t kept = text.size() < outSize ? text.size() : outSize - 1;
+      // A UTF-8 window text is cut between characters.
+      const size_t kept = cwrun::WindowTextCut(text, text.size() < outSize ? text.size() : outSize - 1);
       std::memcpy(out, text.data(), kept);
       out[kept] = '\0';
     }

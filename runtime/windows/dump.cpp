@@ -1,15 +1,15 @@
 // The one-line JSON state of a window, for scripts and tests.
 #include "runtime/windows/dump.h"
 
-#include "runtime/base/code_page.h"
+#include "runtime/base/window_text.h"
 #include "runtime/base/hex.h"
 #include "runtime/base/text.h"
 
 namespace cwrun {
 namespace {
 
-void AppendString(std::string& out, std::string_view cp1252) {
-  const std::string utf8 = Cp1252ToUtf8(cp1252);
+void AppendString(std::string& out, std::string_view text) {
+  const std::string utf8 = WindowTextToUtf8(text);
   out.push_back('"');
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "runtime/accessibility/accessibility_switch.h"
+#include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
 #include "tests/support/scoped_environment.h"
 
@@ -121,6 +122,25 @@ TEST(AccessibleParts, TheWindowReadsAsCaptionSpinsGridButtonAndStatusBar) {
   for (const auto& [part, name] : names) EXPECT_EQ(PartName(month.window, part), name) << part.control;
   EXPECT_EQ(WindowName(month.window), "Calendar");
   EXPECT_EQ(SpinValue(*FindControl(month.window, kYear)), 2026);
+}
+
+// A UTF-8 window text is read as it stands, a broken sequence as U+FFFD: the
+// same UTF-8 as the window's dump gives.
+TEST(AccessibleParts, Utf8WindowTextsAreReadAsTheirUtf8) {
+  MonthWindow month;
+  month.window.title = "2026\xE5\xB9\xB4" "12\xE6\x9C\x88 ";
+  month.window.status = "\xC3(";
+  month.window.controls[1].text = "\xD0\x93\xD0\xBE\xD0\xB4";  // the year's label
+  SetWindowTextEncoding(WindowTextEncoding::Utf8);
+  const std::string window = WindowName(month.window);
+  const std::string year = PartName(month.window, {PartRole::Spin, kYear});
+  const std::string status = PartName(month.window, {PartRole::StatusBar, 0});
+  SetWindowTextEncoding(WindowTextEncoding::Cp1252);
+  EXPECT_EQ(window, "2026\xE5\xB9\xB4" "12\xE6\x9C\x88");
+  EXPECT_EQ(year, "\xD0\x93\xD0\xBE\xD0\xB4");
+  EXPECT_EQ(status, "\xEF\xBF\xBD(");
+  EXPECT_EQ(WindowName(month.window), "2026\xC3\xA5\xC2\xB9\xC2\xB4" "12\xC3\xA6\xC5\x93\xCB\x86")
+      << "the same bytes as code page 1252";
 }
 
 TEST(AccessibleParts, CellsAreNamedByTheirDatesAndOnlyTheMonthsDaysShow) {

@@ -128,6 +128,7 @@ TEST_F(FontCacheTest, DamagedOrHostileContentsAreNotBelieved) {
   WriteFontCache(path_, Answers());
   const std::string good = Contents();
   const std::string stamps = good.substr(0, good.find("font\t"));
+  const std::string faces = good.substr(stamps.size(), good.find("fallback\t") - stamps.size());
   const auto answer = [](const std::string& path, const std::string& rest = "0\t0\t0") {
     struct stat info {};
     stat(path.c_str(), &info);
@@ -188,6 +189,57 @@ TEST_F(FontCacheTest, AnswersHoldOnlyUnderTheFontconfigVariablesTheyWereFoundUnd
   EXPECT_TRUE(ReadFontCache(path_).empty()) << "written under another configuration";
   ScopedEnvironment unwritable("FONTCONFIG_FILE", "/tmp/a\nb.conf");
   EXPECT_EQ(FontCachePath(), "");
+}
+
+// What draws a character the window's face lacks is kept beside the faces,
+// as is the answer that no font has it; a line that does not hold is dropped
+// alone.
+TEST_F(FontCacheTest, FallbackAnswersAreKeptFoundOrNotAndOnlyWhileTheyHold) {
+  const FallbackAnswers fallbacks{{{"ja", U'\u5E74', false}, FontFile{kRegular, 0, false}},
+                                  {{"zh-cn", U'\u661F', true}, FontFile{kBold, 0, true}},
+                                  {{"-", U'\U0010FFFF', false}, std::nullopt},
+                                  {{"ru", U'\u0414', false}, FontFile{"/etc/passwd", 0, false}}};
+  WriteFontCache(path_, Answers(), {}, CurrentFontCacheEnvironment(), fallbacks);
+  EXPECT_EQ(Contents().find("/etc/passwd"), std::string::npos) << "no answer outside the font folders";
+  FontCacheAnswers read = ReadFontCacheAnswers(path_);
+  EXPECT_EQ(read.faces.size(), 2u);
+  FallbackAnswers expected = fallbacks;
+  expected.erase({"ru", U'\u0414', false});
+  EXPECT_EQ(read.fallbacks, expected);
+
+  const std::string good = Contents();
+  const std::string stamps = good.substr(0, good.find("font\t"));
+  const std::string faces = good.substr(stamps.size(), good.find("fallback\t") - stamps.size());
+  const struct {
+    const char* what;
+    std::string line;
+  } hostile[] = {
+      {"past the last character", "fallback\tja\t0\t110000\t-\n"},
+      {"a character that is no number", "fallback\tja\t0\t5g74\t-\n"},
+      {"a language of other letters", "fallback\tJA\t0\t5e74\t-\n"},
+      {"a stale stamp", "fallback\tja\t0\t5e74\t0\t0\t1.0:1\t" + kRegular + "\n"},
+      {"a file outside the font folders", "fallback\tja\t0\t5e74\t0\t0\t-\t/etc/passwd\n"},
+      {"neither found nor not", "fallback\tja\t0\t5e74\tx\n"},
+      {"too few fields", "fallback\tja\t0\n"},
+  };
+  for (const auto& entry : hostile) {
+    Store(stamps + entry.line + faces);
+    read = ReadFontCacheAnswers(path_);
+    EXPECT_TRUE(read.fallbacks.empty()) << entry.what;
+    EXPECT_FALSE(read.faces.empty()) << entry.what << ": the other answers still hold";
+  }
+}
+
+// More characters than the file can hold do not cost the faces their answers.
+TEST_F(FontCacheTest, FallbacksPastTheFilesSizeAreLeftOutAndTheFacesKept) {
+  FallbackAnswers many;
+  for (char32_t character = 0x4E00; character < 0x4E00 + 5000; ++character)
+    many[{"ja", character, false}] = FontFile{kRegular, 0, false};
+  WriteFontCache(path_, Answers(), {}, CurrentFontCacheEnvironment(), many);
+  const FontCacheAnswers read = ReadFontCacheAnswers(path_);
+  EXPECT_EQ(read.faces.size(), 2u);
+  EXPECT_GT(read.fallbacks.size(), 100u);
+  EXPECT_LT(read.fallbacks.size(), many.size());
 }
 
 }  // namespace

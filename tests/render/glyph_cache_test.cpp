@@ -166,6 +166,33 @@ TEST_F(GlyphCacheTest, TablesThatClaimTooMuchAreNotBelievedEvenWithTheirChecksum
   }
 }
 
+// The scripts of the locale's own names: characters of any plane are kept,
+// and a character past the last there is makes the file damaged.
+TEST_F(GlyphCacheTest, CharactersBeyondLatin1AreKeptAndNoneBeyondUnicode) {
+  face_.indices = {{U'\u0414', 36}, {U'\u5E74', 0}, {U'\uFFFD', 69}, {U'\U0001F600', 0}, {U'\U0010FFFF', 0}};
+  face_.kerning.clear();
+  face_.glyphs.erase(69);
+  Write();
+  OpenFace read;
+  ASSERT_TRUE(ReadGlyphCache(path_, file_, kPixels, read));
+  EXPECT_EQ(read.indices, face_.indices);
+  // The last character's code point (the table is in order), resealed one past it.
+  std::string bytes = ReadFile(path_);
+  const size_t at = 16 + [&] {
+    uint32_t value = 0;
+    for (int i = 4; i-- > 0;) value = (value << 8) | static_cast<uint8_t>(bytes[12 + i]);
+    return value;
+  }() + 21 + 4 + 4 * 8;
+  ASSERT_EQ(static_cast<uint8_t>(bytes[at + 2]), 0x10);
+  bytes[at] = 0;
+  bytes[at + 1] = 0;
+  bytes[at + 2] = 0x11;
+  const uint64_t sum = GlyphCacheChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 8);
+  for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+  WriteFile(path_, bytes);
+  EXPECT_FALSE(Read()) << "U+110000";
+}
+
 TEST_F(GlyphCacheTest, AFileForAnotherFontSizeOrFreeTypeIsNotBelieved) {
   Write();
   EXPECT_FALSE(Read(FontFile{file_.path, 1, false}, kPixels)) << "another face of the file";

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
 
 namespace cwrun {
@@ -62,6 +63,27 @@ TEST(Pictures, TextPictures) {
       {"September", "s11", "September"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatText(c.text, c.picture), c.expected) << c.picture;
+}
+
+// In UTF-8 a text picture counts characters and never cuts one; in code page
+// 1252 the same bytes are as many characters.
+TEST(Pictures, TextPicturesCountCharactersOfUtf8WindowTexts) {
+  const struct { std::string_view text, picture, utf8, cp1252; } cases[] = {
+      {"\xD0\x94\xD0\xB5\xD0\xBA\xD0\xB0\xD0\xB1\xD1\x80\xD1\x8C 2026", "s11",
+       "\xD0\x94\xD0\xB5\xD0\xBA\xD0\xB0\xD0\xB1\xD1\x80\xD1\x8C 202", "\xD0\x94\xD0\xB5\xD0\xBA\xD0\xB0\xD0\xB1\xD1"},
+      {"2026\xE5\xB9\xB4" "12\xE6\x9C\x88", "s5", "2026\xE5\xB9\xB4", "2026\xE5"},
+      {"\xE6\x97\xA5", "s1", "\xE6\x97\xA5", "\xE6"},
+      {"Grudzie\xC5\x84", "s8", "Grudzie\xC5\x84", "Grudzie\xC5"},
+      {"a\xC3(b", "s2", "a\xC3", "a\xC3"},  // a broken sequence is one character of its own
+      {"\xE6\x97", "s1", "\xE6", "\xE6"},
+  };
+  for (const auto& c : cases) {
+    SetWindowTextEncoding(WindowTextEncoding::Utf8);
+    const std::string utf8 = FormatText(c.text, c.picture);
+    SetWindowTextEncoding(WindowTextEncoding::Cp1252);
+    EXPECT_EQ(utf8, c.utf8) << c.picture;
+    EXPECT_EQ(FormatText(c.text, c.picture), c.cp1252) << c.picture;
+  }
 }
 
 TEST(Pictures, ValuesUnderPicturesOfAnotherKind) {

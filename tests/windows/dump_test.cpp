@@ -1,4 +1,5 @@
 #include "runtime/base/code_page.h"
+#include "runtime/base/window_text.h"
 #include "runtime/windows/dump.h"
 
 #include "test_window.h"
@@ -42,6 +43,22 @@ TEST_F(WindowTest, DumpIsOneLineOfJson) {
       R"({"n":0,"kind":"text","visible":true,"enabled":true,"x":60,"y":2,"w":16,"h":8,"text":"Year",)",
   };
   for (const std::string& part : parts) EXPECT_NE(dump.find(part), std::string::npos) << part << "\nin " << dump;
+}
+
+// A UTF-8 window text is dumped as it stands; a broken sequence as U+FFFD.
+TEST_F(WindowTest, AUtf8WindowTextIsDumpedAsItsUtf8) {
+  Window& window = OpenTest();
+  SetWindowTextEncoding(WindowTextEncoding::Utf8);
+  SetProperty(0, 0, kPropertyText, "\xD0\x94\xD0\xB5\xD0\xBA\xD0\xB0\xD0\xB1\xD1\x80\xD1\x8C 2026");
+  SetProperty(0, 0, kPropertyStatusText, "2026\xE5\xB9\xB4" "12\xE6\x9C\x88 \xC3(");
+  const std::string dump = DumpWindow(window);
+  SetWindowTextEncoding(WindowTextEncoding::Cp1252);
+  EXPECT_EQ(dump.rfind("{\"title\":\"\xD0\x94\xD0\xB5\xD0\xBA\xD0\xB0\xD0\xB1\xD1\x80\xD1\x8C 2026\","
+                       "\"status\":\"2026\xE5\xB9\xB4" "12\xE6\x9C\x88 \xEF\xBF\xBD(\",",
+                       0),
+            0u)
+      << dump;
+  EXPECT_EQ(DumpWindow(window).rfind("{\"title\":\"\xC3\x90\xE2\x80\x9D", 0), 0u) << "the same bytes as code page 1252";
 }
 
 TEST_F(WindowTest, DumpOfAWindowWithoutTitle) {

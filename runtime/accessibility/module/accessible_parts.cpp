@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/base/code_page.h"
+#include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
 #include "runtime/services/pictures.h"
 
@@ -16,7 +16,7 @@ std::string Trimmed(std::string text) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-std::string Readable(const std::string& text) { return Cp1252ToUtf8(Trimmed(text)); }
+std::string Readable(const std::string& text) { return WindowTextToUtf8(Trimmed(text)); }
 
 bool SameBox(const Control& a, const Control& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

@@ -13,7 +13,7 @@ struct ShownFrame {
   uint64_t revision = 0;
   PixelBuffer pixels;
   DialogUnits units;
-  std::string title;  // code page 1252, as the window holds it
+  std::string title;  // a window text, as the window holds it
 };
 
 // Renders the window into `frame` when it has never been drawn or its revision
@@ -21,11 +21,11 @@ struct ShownFrame {
 bool RefreshFrame(ShownFrame& frame, const Window& window);
 
 // The window's title as the window system takes it: UTF-8 and Latin-1 (what
-// code page 1252 adds to Latin-1 as '?'), and code page 1252 for a title bar
-// drawn by the driver. The host's original text (WindowSystemTitle) stands
-// for a window whose own title is that text in code page 1252, or which has none.
+// Latin-1 lacks as '?'), and the window text for a title bar drawn by the
+// driver. The host's original text (WindowSystemTitle) stands for a window
+// whose own title is that text as a window text, or which has none.
 struct WindowTitles {
-  std::string utf8, latin1, cp1252;
+  std::string utf8, latin1, text;
 };
 WindowTitles TitlesOf(const Window& window);
 

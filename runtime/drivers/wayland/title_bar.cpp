@@ -43,7 +43,7 @@ BarPart BarPartAt(int frameWidth, int scale, double x, double y) {
   return Inside(CloseBox(frameWidth, scale), x, y) ? BarPart::CloseBox : BarPart::Bar;
 }
 
-PixelBuffer WithTitleBar(const PixelBuffer& frame, std::string_view cp1252Title, int scale) {
+PixelBuffer WithTitleBar(const PixelBuffer& frame, std::string_view title, int scale) {
   const int bar = kTitleBarHeight * scale;
   PixelBuffer window{frame.width, frame.height + bar, {}};
   window.pixels.resize(static_cast<size_t>(window.width) * window.height);
@@ -54,7 +54,7 @@ PixelBuffer WithTitleBar(const PixelBuffer& frame, std::string_view cp1252Title,
   const Rect close = CloseBox(frame.width, scale);
   DrawCloseBox(canvas, close, scale);
   Canvas titleArea = canvas.Within({0, 0, close.x - kCloseBoxMargin * scale, bar});
-  DrawText(titleArea, kTitleFont, scale, cp1252Title, {0, 0, close.x, bar},
+  DrawText(titleArea, kTitleFont, scale, title, {0, 0, close.x, bar},
            {HorizontalAlign::Left, VerticalAlign::Centre, 6 * scale}, kWhite);
   return window;
 }

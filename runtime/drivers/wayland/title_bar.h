@@ -17,7 +17,7 @@ enum class BarPart { Content, Bar, CloseBox };
 // Which part of the window (its pixels, bar included) holds the point.
 BarPart BarPartAt(int frameWidth, int scale, double x, double y);
 
-// The frame below a title bar of `cp1252Title`, all drawn at `scale`.
-PixelBuffer WithTitleBar(const PixelBuffer& frame, std::string_view cp1252Title, int scale);
+// The frame below a title bar of `title`, all drawn at `scale`.
+PixelBuffer WithTitleBar(const PixelBuffer& frame, std::string_view title, int scale);
 
 }  // namespace cwrun::wayland

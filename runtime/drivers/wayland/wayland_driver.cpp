@@ -49,7 +49,7 @@ struct Screen {
   std::unique_ptr<wayland::ForeignParent> parent;  // the host's window, when one was given
   Window* shown = nullptr;  // the window the toplevel shows
   ShownFrame frame;
-  std::string shownTitle;  // code page 1252, as the toplevel was last given it
+  std::string shownTitle;  // a window text, as the toplevel was last given it
   bool frameWaiting = false;  // drawn, but not yet handed to the compositor
   // The render scale this driver advised or set: while the renderer draws at
   // it, the window follows the scale of the outputs it is on. 0: never advised.
@@ -201,7 +201,7 @@ void Present(Screen& screen, Window& window) {
   const PixelBuffer* pixels = &screen.frame.pixels;
   PixelBuffer withBar;
   if (!screen.toplevel->ServerDecorated()) {
-    withBar = wayland::WithTitleBar(screen.frame.pixels, TitlesOf(window).cp1252, scale);
+    withBar = wayland::WithTitleBar(screen.frame.pixels, TitlesOf(window).text, scale);
     pixels = &withBar;
   }
   const double presented =

@@ -40,7 +40,7 @@ struct Screen {
   Window* shown = nullptr;  // the window the X window shows
   ScreenPoint corner;
   Gravity gravity = Gravity::NorthWest;
-  std::string windowTitle;  // what the X window's names say, code page 1252
+  std::string windowTitle;  // what the X window's names say, as a window text
   PixelSize windowSize;
   bool mapped = false, exposed = false, presented = false;
   bool originMoved = false;  // asked for once the events at hand are taken

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/base/window_text.h"
 #include "runtime/drivers/screen/frame_presenter.h"
 #include "runtime/drivers/screen/window_system_title.h"
 #include "runtime/windows/window_model.h"
@@ -38,7 +39,42 @@ TEST(WindowTitles, TheHostsOriginalStandsForTheSameTextOrForNone) {
     SetWindowSystemTitle(std::nullopt);
     EXPECT_EQ(titles.utf8, c.utf8);
     EXPECT_EQ(titles.latin1, c.latin1);
-    EXPECT_EQ(titles.cp1252, c.cp1252);
+    EXPECT_EQ(titles.text, c.cp1252);
+  }
+}
+
+// With UTF-8 window texts the title is the text itself; Latin-1 keeps what
+// it has of it.
+TEST(WindowTitles, AUtf8WindowTextIsTheTitleItself) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> own;
+    std::optional<std::string> host;
+    std::string utf8, latin1;
+  };
+  const std::string russian = "\xD0\x94\xD0\xB5\xD0\xBA\xD0\xB0\xD0\xB1\xD1\x80\xD1\x8C 2026";
+  const Case cases[] = {
+      {"Cyrillic", russian, std::nullopt, russian, "??????? 2026"},
+      {"Polish and Latin-1", "Grudzie\xC5\x84 \xC3\xA9\xE2\x82\xAC", std::nullopt,
+       "Grudzie\xC5\x84 \xC3\xA9\xE2\x82\xAC", "Grudzie? \xE9?"},
+      {"Japanese", "2026\xE5\xB9\xB4", std::nullopt, "2026\xE5\xB9\xB4", "2026?"},
+      {"a broken sequence", "a\xC3(", std::nullopt, "a\xEF\xBF\xBD(", "a?("},
+      {"the host's title, the same text", russian, russian, russian, "??????? 2026"},
+      {"the host's title for an untitled window", std::nullopt, "\xE6\x97\xA5", "\xE6\x97\xA5", "?"},
+      {"a window the procedure titled otherwise", "\xE6\x97\xA5", russian, "\xE6\x97\xA5", "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window window;
+    window.title = c.own;
+    SetWindowSystemTitle(c.host);
+    SetWindowTextEncoding(WindowTextEncoding::Utf8);
+    const WindowTitles titles = TitlesOf(window);
+    SetWindowTextEncoding(WindowTextEncoding::Cp1252);
+    SetWindowSystemTitle(std::nullopt);
+    EXPECT_EQ(titles.utf8, c.utf8);
+    EXPECT_EQ(titles.latin1, c.latin1);
+    EXPECT_EQ(titles.text, c.own.value_or(c.host.value_or("")));
   }
 }
 

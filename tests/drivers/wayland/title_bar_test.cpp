@@ -1,6 +1,10 @@
 // The title bar the window draws itself where the compositor draws none.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "runtime/base/window_text.h"
 #include "runtime/drivers/wayland/title_bar.h"
 #include "runtime/render/canvas.h"
 
@@ -46,6 +50,21 @@ TEST(TitleBar, TheFrameLiesWholeBelowTheBar) {
     const int boxY = (bar - kCloseBoxHeight * scale) / 2 + 2 * scale;
     EXPECT_EQ(window.pixels[static_cast<size_t>(boxY) * window.width + boxX], kLightGray);
   }
+}
+
+// A UTF-8 title is drawn as its characters, in the script's own face where
+// the bar's lacks them; kept as utf8_title_bar.png in the build folder.
+TEST(TitleBar, AUtf8TitleIsDrawnAsItsCharacters) {
+  const PixelBuffer frame{200, 10, std::vector<uint32_t>(200 * 10, kWhite)};
+  const std::string title = "2026\xE5\xB9\xB4" "12\xE6\x9C\x88 \xD0\x94\xD0\xB5\xD0\xBA";  // 2026年12月 Дек
+  SetWindowTextEncoding(WindowTextEncoding::Utf8);
+  const PixelBuffer drawn = WithTitleBar(frame, title, 2);
+  const PixelBuffer boxes = WithTitleBar(frame, "2026\xEF\xBF\xBF" "12\xEF\xBF\xBF \xEF\xBF\xBF\xEF\xBF\xBF\xEF\xBF\xBF", 2);
+  SetWindowTextEncoding(WindowTextEncoding::Cp1252);
+  const PixelBuffer bytes = WithTitleBar(frame, title, 2);
+  EXPECT_NE(drawn.pixels, boxes.pixels) << "not the missing-glyph boxes";
+  EXPECT_NE(drawn.pixels, bytes.pixels) << "not its bytes as code page 1252";
+  EXPECT_TRUE(WritePng(drawn, std::string(VELDRIN_BINARY_DIR) + "/utf8_title_bar.png").Ok());
 }
 
 }  // namespace
