@@ -1,9 +1,9 @@
 // CALENDAR1: start-up, one event loop of three stages a turn, and leaving.
 #include <array>
 
+#include "frame/whole_characters.h"
 #include "regional/regional_call.h"
 #include "resources/window_keys.h"
-#include "frame/whole_characters.h"
 #include "resources/windows/regional_controls.h"
 #include "runtime/services/locale_texts.h"
 #include "runtime/services/names.h"
@@ -74,7 +74,8 @@ void RegionalCall::FillMonthNames() {
   const bool locale = cwrun::LocaleNamesInForce();
   for (int32_t month = 1; month <= kMonthsInYear; ++month) {
     const size_t index = static_cast<size_t>(month - 1);
-    AssignWholeCharacters(MonthNames[index], locale ? std::string_view(cwrun::NamesOfLocale().months[index]) : kMonthNames[index]);
+    const std::string_view name = locale ? std::string_view(cwrun::NamesOfLocale().months[index]) : kMonthNames[index];
+    AssignWholeCharacters(MonthNames[index], name);
   }
 }
 
