@@ -87,6 +87,7 @@ struct CalendarCall {
   void NormaliseMonthYear();
   void SelectCell();
   void ShowLocaleWeek();
+  void WidenCaption();
 
   // Key table.
   void TranslateKey();

@@ -74,7 +74,10 @@ void CalendarCall::ClearWindowVariables() {
 
 void CalendarCall::PrepareWindow() {
   AlertKeys();
-  if (cwrun::LocaleNamesInForce()) ShowLocaleWeek();
+  if (cwrun::LocaleNamesInForce()) {
+    ShowLocaleWeek();
+    WidenCaption();
+  }
   // An empty title given by the host empties the window's.
   if (TitleGiven) cwrun::SetProperty(0, 0, cwrun::kPropertyText, TitleText.View());
 }

@@ -85,6 +85,18 @@ void CalendarCall::ShowCaption() {
   AssignWholeCharacters(LocaleCaption, caption);
 }
 
+// A locale's caption may be longer than any stored one ("październik 2026"):
+// it shows as many characters as the record's caption holds, in the room up
+// to the panel.
+void CalendarCall::WidenCaption() {
+  const std::string picture = "s" + std::to_string(Record.MonthCaption.kLength);
+  cwrun::SetProperty(0, kMonthCaption, cwrun::kPropertyText, picture);
+  const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, kMonthCaption, cwrun::kPropertyX));
+  const int32_t y = cwrun::TextToNumber(cwrun::GetProperty(0, kMonthCaption, cwrun::kPropertyY));
+  const int32_t panel = cwrun::TextToNumber(cwrun::GetProperty(0, kPanel, cwrun::kPropertyX));
+  cwrun::SetControlPosition(kMonthCaption, x, y, panel - 1 - x, kCaptionHeight);
+}
+
 // The header names the week's days in the locale's order, one over each
 // column, and Saturday's and Sunday's columns keep their colour.
 void CalendarCall::ShowLocaleWeek() {

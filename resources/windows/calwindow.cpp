@@ -30,8 +30,8 @@ const DayCellLayout kCalendarCells{
 
 std::vector<ControlDefinition> PanelAndHeader() {
   return {
-      {.kind = ControlKind::BoundText, .flags = kFlagReportAtOnce, .number = kMonthCaption, .x = 19, .y = 0, .height = 8,
-       .variable = VariableDescriptor{VariableType::Text, 20}, .picture = "s15"},
+      {.kind = ControlKind::BoundText, .flags = kFlagReportAtOnce, .number = kMonthCaption, .x = 19, .y = 0,
+       .height = kCaptionHeight, .variable = VariableDescriptor{VariableType::Text, 20}, .picture = "s15"},
       {.kind = ControlKind::Box, .number = kPanel, .x = 87, .y = 4, .width = 39, .height = 77, .frameColour = kBlack,
        .fillColour = kTeal},
       {.kind = ControlKind::Text, .flags = kFlagTransparent, .number = 0, .x = 91, .y = 5, .height = 8,

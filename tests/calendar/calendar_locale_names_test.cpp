@@ -43,6 +43,8 @@ const MonthCase kMonthCases[] = {
     // November 2026 begins on a Sunday, the last day of a Monday-first week.
     {"sv_SE", "2026-11-10", "november 2026", {}, "må\tti\ton\tto\tfr\tlö\tsö", 7, "tisdag, november 10, 2026", {}, {5, 6}},
     {"de_DE", "2026-12-22", "", {"Dezember", "2026"}, "Mo\tDi\tMi\tDo\tFr\tSa\tSo", 2, "", {"Dienstag", "Dezember", "22", "2026"}, {5, 6}},
+    // "październik 2026" is longer than any stored caption.
+    {"pl_PL", "2026-10-22", "", {"październik", "2026"}, "po\twt\tśr\tcz\tpi\tso\tni", 4, "", {"czwartek", "22", "2026"}, {5, 6}},
     // A Sunday-first locale keeps the stored order.
     {"ja_JP", "2026-12-22", "", {"12月", "2026"}, "日\t月\t火\t水\t木\t金\t土", 3, "", {"火曜日", "22", "2026"}, {0, 6}},
 };
@@ -60,6 +62,8 @@ TEST_P(CalendarLocaleMonth, ShowsTheLocalesNamesAndWeek) {
   const WindowState& state = shown.dumps.front();
 
   const std::string caption = state.Control(kMonthCaption).text;
+  // The caption has the room up to the panel.
+  EXPECT_EQ(state.Control(kMonthCaption).x + state.Control(kMonthCaption).w, state.Control(kPanel).x - 1);
   if (!c.caption.empty()) {
     EXPECT_EQ(caption, DumpedWindowText(c.caption));
   }
