@@ -65,6 +65,9 @@ struct CalendarCall {
   cwrun::WindowReference Window = 0;
   cwrun::StandardDate CurrentDate = 0;
   CalendarRecord Record;
+  // The caption the window shows with the locale's names: UTF-8 takes up to
+  // four bytes a character, more than the record's caption holds.
+  cwrun::FixedText<4 * decltype(CalendarRecord::MonthCaption)::kLength> LocaleCaption;
   int32_t StartMonth = 0;
   int32_t StartYear = 0;
   bool TitleGiven = false;
@@ -80,8 +83,11 @@ struct CalendarCall {
 
   // Month display.
   void ShowMonth();
+  void ShowCaption();
   void NormaliseMonthYear();
   void SelectCell();
+  void ShowLocaleWeek();
+  void WidenCaption();
 
   // Key table.
   void TranslateKey();

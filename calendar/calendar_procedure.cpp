@@ -4,6 +4,7 @@
 #include "calendar/calendar_call.h"
 #include "resources/window_keys.h"
 #include "resources/windows/calendar_controls.h"
+#include "runtime/services/names.h"
 
 namespace veldrin {
 namespace {
@@ -54,7 +55,7 @@ int32_t CalendarCall::Run(cwrun::StandardDate startDate, std::optional<std::stri
 
 bool CalendarCall::OpenCalendarWindow() {
   std::array<cwrun::BoundVariable, 3 + kCellCount> variables;
-  variables[0] = cwrun::Bind(Record.MonthCaption);
+  variables[0] = cwrun::LocaleNamesInForce() ? cwrun::Bind(LocaleCaption) : cwrun::Bind(Record.MonthCaption);
   variables[1] = cwrun::Bind(Record.ShownYear);
   variables[2] = cwrun::Bind(Record.ShownMonth);
   for (int32_t cell = 1; cell <= kCellCount; ++cell) variables[2 + cell] = cwrun::Bind(Record.DayTexts[cell - 1]);
@@ -73,6 +74,10 @@ void CalendarCall::ClearWindowVariables() {
 
 void CalendarCall::PrepareWindow() {
   AlertKeys();
+  if (cwrun::LocaleNamesInForce()) {
+    ShowLocaleWeek();
+    WidenCaption();
+  }
   // An empty title given by the host empties the window's.
   if (TitleGiven) cwrun::SetProperty(0, 0, cwrun::kPropertyText, TitleText.View());
 }

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "calendar/calendar_call.h"
+#include "frame/whole_characters.h"
 #include "resources/windows/calendar_controls.h"
+#include "resources/windows/colours.h"
+#include "runtime/services/locale_texts.h"
+#include "runtime/services/names.h"
 
 namespace veldrin {
 namespace {
@@ -34,10 +38,10 @@ void CalendarCall::ShowMonth() {
   Record.ShownMonth = cwrun::MonthOf(CurrentDate);
   Record.ShownYear = cwrun::YearOf(CurrentDate);
 
-  Record.MonthCaption = cwrun::JoinText(cwrun::JoinText(MonthName(CurrentDate), ", "), cwrun::YearOf(CurrentDate));
+  ShowCaption();
 
   Record.FirstOfMonth = cwrun::MakeDate(cwrun::MonthOf(CurrentDate), 1, cwrun::YearOf(CurrentDate));
-  Record.FirstCell = Record.FirstOfMonth % 7 + 1;
+  Record.FirstCell = (Record.FirstOfMonth % 7 - cwrun::FirstWeekday() + 7) % 7 + 1;
 
   Record.LastOfMonth = cwrun::MakeDate(cwrun::MonthOf(CurrentDate) + 1, 1, cwrun::YearOf(CurrentDate)) - 1;
   if (Record.LastOfMonth < Record.FirstOfMonth) {
@@ -68,6 +72,41 @@ void CalendarCall::ShowMonth() {
 
   ClickedControl = kCells.Region(cwrun::DayOf(CurrentDate) + Record.FirstCell - 1);
   SelectCell();
+}
+
+// The record keeps what of the locale's caption fits it; the window shows all of it.
+void CalendarCall::ShowCaption() {
+  if (!cwrun::LocaleNamesInForce()) {
+    Record.MonthCaption = cwrun::JoinText(cwrun::JoinText(MonthName(CurrentDate), ", "), cwrun::YearOf(CurrentDate));
+    return;
+  }
+  const std::string caption = cwrun::LocaleMonthCaption(cwrun::MonthOf(CurrentDate), cwrun::YearOf(CurrentDate));
+  AssignWholeCharacters(Record.MonthCaption, caption);
+  AssignWholeCharacters(LocaleCaption, caption);
+}
+
+// A locale's caption may be longer than any stored one ("październik 2026"):
+// it shows as many characters as the record's caption holds, in the room up
+// to the panel.
+void CalendarCall::WidenCaption() {
+  const std::string picture = "s" + std::to_string(Record.MonthCaption.kLength);
+  cwrun::SetProperty(0, kMonthCaption, cwrun::kPropertyText, picture);
+  const int32_t x = cwrun::TextToNumber(cwrun::GetProperty(0, kMonthCaption, cwrun::kPropertyX));
+  const int32_t y = cwrun::TextToNumber(cwrun::GetProperty(0, kMonthCaption, cwrun::kPropertyY));
+  const int32_t panel = cwrun::TextToNumber(cwrun::GetProperty(0, kPanel, cwrun::kPropertyX));
+  cwrun::SetControlPosition(kMonthCaption, x, y, panel - 1 - x, kCaptionHeight);
+}
+
+// The header names the week's days in the locale's order, one over each
+// column, and Saturday's and Sunday's columns keep their colour.
+void CalendarCall::ShowLocaleWeek() {
+  cwrun::SetProperty(0, kWeekdayHeader, cwrun::kPropertyText, cwrun::WeekdayHeaderText());
+  cwrun::SetControlPosition(kWeekdayHeader, kHeaderColumnsX, kHeaderY, kHeaderColumnsWidth, kHeaderHeight);
+  for (int32_t cell = 1; cell <= kCellCount; ++cell) {
+    const int weekday = cwrun::WeekdayOfColumn((cell - 1) % kCellColumns);
+    const bool weekend = weekday == 0 || weekday == 6;
+    cwrun::SetProperty(0, kCells.DayText(cell), cwrun::kPropertyTextColour, weekend ? kRed : kBlack);
+  }
 }
 
 void CalendarCall::NormaliseMonthYear() {
@@ -107,7 +146,8 @@ void CalendarCall::SelectCell() {
 
   CurrentDate = cwrun::MakeDate(cwrun::MonthOf(CurrentDate), day, cwrun::YearOf(CurrentDate));
 
-  cwrun::SetProperty(Window, 0, cwrun::kPropertyStatusText, cwrun::FormatDate(CurrentDate, "D4"));
+  cwrun::SetProperty(Window, 0, cwrun::kPropertyStatusText,
+                     cwrun::LocaleNamesInForce() ? cwrun::LocaleLongDate(CurrentDate) : cwrun::FormatDate(CurrentDate, "D4"));
 }
 
 }  // namespace veldrin

@@ -2,6 +2,7 @@
 // hidden, today in its own colour under the marker image.
 #include "regional/regional_call.h"
 #include "resources/windows/regional_controls.h"
+#include "runtime/services/names.h"
 
 namespace veldrin {
 namespace {
@@ -32,8 +33,9 @@ void RegionalCall::FillMonthGrid() {
   const int32_t nameMonth = ShownMonth >= 1 && ShownMonth <= kMonthsInYear ? ShownMonth : cwrun::MonthOf(first);
   MonthNameText = MonthNames[nameMonth - 1].View();
 
-  const int32_t weekday = first % 7 + 1;
-  cwrun::StandardDate cellDate = first - weekday + 1;
+  // The first cell is the week's first day on or before the 1st.
+  const int32_t daysBefore = (first % 7 - cwrun::FirstWeekday() + 7) % 7;
+  cwrun::StandardDate cellDate = first - daysBefore;
   const cwrun::StandardDate today = cwrun::TodayDate();
 
   // The day number alone tells the neighbouring months apart: near the start

@@ -12,6 +12,7 @@ namespace veldrin {
 constexpr int32_t kMonthsInYear = 12;
 constexpr cwrun::ColourValue kTodayColour = 0x505C0;  // dark red
 constexpr size_t kDatePictureLimit = 9;
+constexpr uint16_t kMonthNameCharacters = 9;
 
 // The picture of the date text for the "Idate" and "sDate" settings: the
 // date order picks the picture, a known separator is appended.
@@ -25,8 +26,10 @@ struct RegionalCall {
   int32_t ShownYear = 0;
   int32_t ShownMonth = 0;
   int32_t DayNumber = 0;
-  cwrun::FixedText<9> MonthNames[kMonthsInYear];  // month m is MonthNames[m - 1]
-  cwrun::FixedText<9> MonthNameText;
+  // The window's descriptor counts 9 characters: 9 bytes as stored, up to 36
+  // in UTF-8 with the locale's names.
+  cwrun::FixedText<4 * kMonthNameCharacters> MonthNames[kMonthsInYear];  // month m is MonthNames[m - 1]
+  cwrun::FixedText<4 * kMonthNameCharacters> MonthNameText;
   cwrun::FixedText<2> DayTexts[kCellCount];  // cell k is DayTexts[k - 1]
   uint8_t OutsideFlags[kCellCount] = {};
   cwrun::ColourValue CellColours[kCellCount] = {};
@@ -43,6 +46,7 @@ struct RegionalCall {
   // Start-up, the event loop's stages, leaving.
   bool OpenRegionalWindow();
   void FillMonthNames();
+  void ShowLocaleWeek();
   void SetDatePicture();
   enum class Turn { Continue, Leave, LoopEnded };  // Leave: a choice ends the dialog at once
   Turn HandleEvent();

@@ -1,9 +1,12 @@
 // CALENDAR1: start-up, one event loop of three stages a turn, and leaving.
 #include <array>
 
+#include "frame/whole_characters.h"
 #include "regional/regional_call.h"
 #include "resources/window_keys.h"
 #include "resources/windows/regional_controls.h"
+#include "runtime/services/locale_texts.h"
+#include "runtime/services/names.h"
 
 namespace veldrin {
 namespace {
@@ -38,6 +41,7 @@ int32_t RegionalCall::Run(cwrun::StandardDate startDate) {
   ShownYear = cwrun::YearOf(CurrentDate);
   cwrun::ActivateWindow(Window);
   SetDatePicture();
+  if (cwrun::LocaleNamesInForce()) ShowLocaleWeek();
 
   cwrun::StartEventLoop();
   Turn turn = Turn::Continue;
@@ -54,7 +58,10 @@ int32_t RegionalCall::Run(cwrun::StandardDate startDate) {
 
 bool RegionalCall::OpenRegionalWindow() {
   std::array<cwrun::BoundVariable, 4 + kCellCount> variables;
-  variables[0] = cwrun::Bind(MonthNameText);
+  // As stored, the window shows the 9 bytes of its descriptor, which hold
+  // every English name.
+  const uint16_t nameBytes = cwrun::LocaleNamesInForce() ? MonthNameText.kLength : kMonthNameCharacters;
+  variables[0] = cwrun::BoundVariable{cwrun::VariableType::Text, nameBytes, MonthNameText.chars};
   variables[1] = cwrun::Bind(CurrentDate);
   variables[2] = cwrun::Bind(ShownYear);
   variables[3] = cwrun::Bind(ShownMonth);
@@ -64,7 +71,18 @@ bool RegionalCall::OpenRegionalWindow() {
 }
 
 void RegionalCall::FillMonthNames() {
-  for (int32_t month = 1; month <= kMonthsInYear; ++month) MonthNames[month - 1] = kMonthNames[month - 1];
+  const bool locale = cwrun::LocaleNamesInForce();
+  for (int32_t month = 1; month <= kMonthsInYear; ++month) {
+    const size_t index = static_cast<size_t>(month - 1);
+    const std::string_view name = locale ? std::string_view(cwrun::NamesOfLocale().months[index]) : kMonthNames[index];
+    AssignWholeCharacters(MonthNames[index], name);
+  }
+}
+
+// The header names the week's days in the locale's order, one over each column.
+void RegionalCall::ShowLocaleWeek() {
+  cwrun::SetProperty(0, kWeekdayHeader, cwrun::kPropertyText, cwrun::WeekdayHeaderText());
+  cwrun::SetControlPosition(kWeekdayHeader, kHeaderColumnsX, kHeaderY, kHeaderColumnsWidth, kHeaderHeight);
 }
 
 // The stages do not exclude each other: a click on a day is handled by the

@@ -19,6 +19,8 @@ constexpr CellControls kCells{.firstDayText = 8, .firstRegion = 51};
 constexpr ControlNumber kOkButton = 94;
 constexpr ControlNumber kTodayButton = 95;
 
+constexpr int16_t kCaptionHeight = 8;
+
 // Cell 42 never holds a day, so its region is not among those that select one.
 constexpr ControlNumber kLastDayRegion = kCells.Region(kCellCount - 1);
 

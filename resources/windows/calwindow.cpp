@@ -19,9 +19,9 @@ const FontDefinition kButtonFont{.face = "Arial", .points = 8};
 const DayCellLayout kCalendarCells{
     .numbers = kCells,
     .rowY = {19, 29, 39, 49, 59, 69},
-    .firstColumnX = 3,
-    .columnStep = 12,
-    .size = 8,
+    .firstColumnX = kFirstColumnX,
+    .columnStep = kColumnStep,
+    .size = kCellSize,
     .picture = "s2b",
     .dayTextFlags = kFlagDayText | kFlagTransparent,
     .dayTextLength = 2,
@@ -30,8 +30,8 @@ const DayCellLayout kCalendarCells{
 
 std::vector<ControlDefinition> PanelAndHeader() {
   return {
-      {.kind = ControlKind::BoundText, .flags = kFlagReportAtOnce, .number = kMonthCaption, .x = 19, .y = 0, .height = 8,
-       .variable = VariableDescriptor{VariableType::Text, 20}, .picture = "s15"},
+      {.kind = ControlKind::BoundText, .flags = kFlagReportAtOnce, .number = kMonthCaption, .x = 19, .y = 0,
+       .height = kCaptionHeight, .variable = VariableDescriptor{VariableType::Text, 20}, .picture = "s15"},
       {.kind = ControlKind::Box, .number = kPanel, .x = 87, .y = 4, .width = 39, .height = 77, .frameColour = kBlack,
        .fillColour = kTeal},
       {.kind = ControlKind::Text, .flags = kFlagTransparent, .number = 0, .x = 91, .y = 5, .height = 8,
@@ -44,7 +44,7 @@ std::vector<ControlDefinition> PanelAndHeader() {
        .font = kWhiteText, .text = "Month"},
       {.kind = ControlKind::Spin, .flags = kFlagReportAtOnce | kFlagImmediate, .number = kMonthSpin, .x = 91, .y = 35,
        .width = 29, .height = 13, .variable = kNumber, .picture = "n2", .low = 0, .high = 13, .step = -1},
-      {.kind = ControlKind::Text, .number = kWeekdayHeader, .x = 3, .y = 9, .width = 81, .height = 8,
+      {.kind = ControlKind::Text, .number = kWeekdayHeader, .x = 3, .y = kHeaderY, .width = 81, .height = kHeaderHeight,
        .font = FontDefinition{.face = "Arial", .colour = kNavy}, .text = "Su  Mo Tu  We Th  Fr  Sa"},
       {.kind = ControlKind::Ellipse, .flags = kFlagHidden, .number = kSelectionMarker, .x = 0, .y = 0, .width = 12, .height = 12,
        .frameColour = kBlack, .fillColour = kYellow},

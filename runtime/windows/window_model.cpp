@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "runtime/base/code_page.h"
+#include "runtime/base/window_text.h"
 #include "runtime/services/pictures.h"
 #include "runtime/windows/cell_groups.h"
 
@@ -86,6 +88,20 @@ ControlNumber NextFocusable(const Window& window, bool forward) {
 
 namespace {
 
+// A UTF-8 text cut to its storage may end inside a character: that part is
+// not shown.
+size_t WholeCharacters(std::string_view text) {
+  if (!WindowTextsAreUtf8()) return text.size();
+  for (size_t back = 1; back <= 4 && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    char32_t ignored;
+    const std::string_view last = text.substr(text.size() - back);
+    return byte < 0x80 || DecodeUtf8(last, ignored) == last.size() ? text.size() : text.size() - back;
+  }
+  return text.size();
+}
+
 // What the control shows for its value now, as a view into the variable or
 // into `scratch`.
 std::string_view ShownValue(const Control& control, const ParsedPicture& picture, std::string& scratch) {
@@ -96,7 +112,9 @@ std::string_view ShownValue(const Control& control, const ParsedPicture& picture
     std::memcpy(&value, variable.address, sizeof value);
     return scratch = FormatNumber(value, picture);
   }
-  return FormatTextView(std::string_view(static_cast<const char*>(variable.address), variable.size), picture, scratch);
+  const std::string_view shown =
+      FormatTextView(std::string_view(static_cast<const char*>(variable.address), variable.size), picture, scratch);
+  return shown.substr(0, WholeCharacters(shown));
 }
 
 }  // namespace

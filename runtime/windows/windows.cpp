@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/base/message_text.h"
+#include "runtime/base/window_text.h"
 #include "runtime/windows/definition_cache.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
@@ -80,7 +81,18 @@ void BuildControl(Control& control, const ControlDefinition& definition, const F
 
 std::string Describe(VariableType type, uint16_t size) {
   if (type == VariableType::Number) return size == 4 ? "a number" : "a number of " + std::to_string(size) + " bytes";
+  if (WindowTextsAreUtf8())
+    return "a text of " + std::to_string(size) + " characters (" + std::to_string(size) + " to " +
+           std::to_string(4 * size) + " bytes)";
   return "a text of " + std::to_string(size) + " characters";
+}
+
+// A UTF-8 character takes up to four bytes, so while window texts are UTF-8 a
+// text descriptor counts characters and takes a text of one to four bytes each.
+bool FitsDescriptor(const BoundVariable& variable, const VariableDescriptor& descriptor) {
+  if (variable.type == VariableType::Text && WindowTextsAreUtf8())
+    return variable.size >= descriptor.size && variable.size <= 4 * descriptor.size;
+  return variable.size == descriptor.size;
 }
 
 Status BindVariables(Window& window, const WindowDefinition& definition,
@@ -98,7 +110,7 @@ Status BindVariables(Window& window, const WindowDefinition& definition,
     const BoundVariable& variable = variables[next++];
     const auto which = [&] { return "variable " + std::to_string(next); };
     if (variable.address == nullptr) return Failure(which() + " has no storage");
-    if (variable.type != descriptor->type || variable.size != descriptor->size)
+    if (variable.type != descriptor->type || !FitsDescriptor(variable, *descriptor))
       return Failure(which() + " is " + Describe(variable.type, variable.size) + " but control " +
                      std::to_string(definition.controls[i].number) + " expects " +
                      Describe(descriptor->type, descriptor->size));

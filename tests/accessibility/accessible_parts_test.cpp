@@ -11,7 +11,12 @@
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
+#include "runtime/services/names.h"
 #include "tests/support/scoped_environment.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace cwrun {
 namespace {
@@ -42,10 +47,12 @@ Control Labelled(ControlKind kind, std::string text) {
 struct MonthWindow {
   int32_t year = 2026, month = 12;
   StandardDate chosen = 0;
+  int leading = 2;  // cells before the 1st
   Window window;
 
-  // December 2026 begins on a Tuesday: cells 3..33 hold days 1..31.
-  MonthWindow() {
+  // December 2026 begins on a Tuesday: Sunday first, cells 3..33 hold days
+  // 1..31; Monday first (one leading cell), cells 2..32.
+  explicit MonthWindow(int leadingCells = 2) : leading(leadingCells) {
     window.reference = 1;
     window.title = "Calendar";
     window.statusZones = {-1};
@@ -60,7 +67,7 @@ struct MonthWindow {
     marker.width = marker.height = 10;
     Add(marker);
     for (int cell = 0; cell < 42; ++cell) {
-      const int day = cell - 1;
+      const int day = cell - leading + 1;
       Control text = Shown(static_cast<ControlNumber>(kFirstDayText + cell), day >= 1 && day <= 31 ? std::to_string(day) : "  ");
       Place(text, cell);
       Add(text);
@@ -107,7 +114,7 @@ struct MonthWindow {
     window.controls.insert(window.controls.begin() + 1, dateText);
     IndexControls(window);
   }
-  ControlNumber CellOfDay(int day) const { return static_cast<ControlNumber>(kFirstCell + day + 1); }
+  ControlNumber CellOfDay(int day) const { return static_cast<ControlNumber>(kFirstCell + day - 1 + leading); }
 };
 
 TEST(AccessibleParts, TheWindowReadsAsCaptionSpinsGridButtonAndStatusBar) {
@@ -235,6 +242,45 @@ TEST(AccessibleParts, EachColumnIsHeadedByItsWeekday) {
   EXPECT_EQ(ColumnWeekday(month.window, 7), "");
   month.year = 2027;  // December 2027 starts on a Wednesday, in the same cell as December 2026's Tuesday
   EXPECT_EQ(ColumnWeekday(month.window, 0), "Monday");
+}
+
+// With the locale's names a screen reader hears the window's own weekdays,
+// week and long date. Swedish has no catalogue: the English order stays.
+TEST(AccessibleParts, WithTheLocalesNamesCellsAndColumnsSayThem) {
+  if (!std::filesystem::exists(std::filesystem::path(VELDRIN_TEST_LOCALE_DIR) / "sv_SE.UTF-8" / "LC_TIME"))
+    GTEST_SKIP() << "sv_SE could not be built";
+  ScopedEnvironment path("LOCPATH", VELDRIN_TEST_LOCALE_DIR);
+  ScopedEnvironment locale("LC_ALL", "sv_SE.UTF-8");
+  ScopedEnvironment names("VELDRIN_NAMES", nullptr);
+  struct LocaleNamesInForce {
+    LocaleNamesInForce() {
+      SetNamesSettingOverride(NamesSetting::Locale);
+      EXPECT_TRUE(ApplyNamesSetting());
+    }
+    ~LocaleNamesInForce() {
+      SetNamesSettingOverride(std::nullopt);
+      EXPECT_TRUE(ApplyNamesSetting());
+      SetWindowTextEncoding(WindowTextEncoding::Cp1252);
+    }
+  } inForce;
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler ignoreLibcLeak;  // glibc's newlocale keeps its copy of LOCPATH
+#endif
+    if (NamesOfLocale().language != "sv") GTEST_SKIP() << "another locale's names were read first in this process";
+  }
+  ScopedEnvironment today("VELDRIN_TODAY", "2026-12-22");
+  MonthWindow month(1);  // Monday first
+  const char* mondayFirst[] = {"måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag", "söndag"};
+  for (int column = 0; column < kGridColumns; ++column)
+    EXPECT_EQ(ColumnWeekday(month.window, column), mondayFirst[column]) << column;
+  EXPECT_EQ(CellName(ViewCell(month.window, month.CellOfDay(1))), "tisdag, december 1, 2026");
+  EXPECT_EQ(CellName(ViewCell(month.window, month.CellOfDay(27))), "söndag, december 27, 2026");
+  const Control& monthSpin = *FindControl(month.window, kMonth);
+  EXPECT_EQ(SpinValueText(month.window, monthSpin), "december 2026");
+  month.SelectWithMarker(22);  // the 22nd, Monday first
+  EXPECT_EQ(SpinValueText(month.window, monthSpin), "tisdag, december 22, 2026");
+  EXPECT_EQ(CellName(ViewCell(month.window, month.CellOfDay(22))), "tisdag, december 22, 2026, selected");
 }
 
 // A caption of the month alone is completed with the shown year; one that has it stays.

@@ -32,9 +32,10 @@ def spoken(year, month, day):
 
 
 class Dialog:
-    def __init__(self, desktop, arguments, command=None, opened=r"SPEECH OUTPUT: '.* spin button\."):
+    def __init__(self, desktop, arguments, command=None, opened=r"SPEECH OUTPUT: '.* spin button\.", extra_env=None):
         self.desktop = desktop
         env = dict(desktop.env, VELDRIN_TODAY="2026-12-22", VELDRIN_INI="/nonexistent/veldrin-test.ini")
+        env.update(extra_env or {})
         since = desktop.transcript.mark()
         # No VELDRIN_ACCESSIBILITY: the bus says that a screen reader is on.
         self.process = subprocess.Popen([command or COMMAND] + arguments, env=env, stdout=subprocess.PIPE,
@@ -107,8 +108,8 @@ def tearDownModule():
 
 
 class OrcaTest(unittest.TestCase):
-    def open(self, arguments):
-        dialog = Dialog(DESKTOP, arguments)
+    def open(self, arguments, extra_env=None):
+        dialog = Dialog(DESKTOP, arguments, extra_env=extra_env)
         self.addCleanup(dialog.kill)
         return dialog
 
@@ -242,6 +243,32 @@ class RegionalCalendarWithOrca(OrcaTest):
         self.assertSaidOnce(dialog.press("Down", spoken(2026, 12, 30)), spoken(2026, 12, 30))
         dialog.press("Return")
         self.assertEqual(dialog.finish()[:2], (0, "2026-12-30\n"))
+
+
+class LocaleNamesWithOrca(OrcaTest):
+    """With the locale's names Orca reads the days as the window shows them.
+    Swedish has no catalogue, so its long dates keep the English order."""
+
+    def swedish(self):
+        locales = os.path.join(os.path.dirname(os.path.dirname(COMMAND)), "test-locales")
+        if not os.path.exists(os.path.join(locales, "sv_SE.UTF-8", "LC_TIME")):
+            self.skipTest("sv_SE could not be built")
+        return {"LOCPATH": locales, "LC_ALL": "sv_SE.UTF-8", "VELDRIN_NAMES": "locale"}
+
+    def test_the_calendar_says_the_swedish_days(self):
+        dialog = self.open(["calendar", "--date", "2026-12-22"], extra_env=self.swedish())
+        self.assertSaidOnce(dialog.opening, "Year tisdag, december 22, 2026 spin button.")
+        self.assertSaidOnce(dialog.press("Right", "onsdag, december 23, 2026"), "onsdag, december 23, 2026")
+        dialog.press("Return")
+        self.assertEqual(dialog.finish()[:2], (0, "2026-12-23\n"))
+
+    def test_in_the_regional_grid_right_from_sunday_is_the_next_weeks_monday(self):
+        dialog = self.open(["calendar1", "--date", "2026-12-27"], extra_env=self.swedish())
+        dialog.press("Tab", "Month")
+        self.assertTrue([u for u in dialog.press("Tab", "söndag, december 27, 2026") if "söndag, december 27, 2026" in u])
+        self.assertSaidOnce(dialog.press("Right", "måndag, december 28, 2026"), "måndag, december 28, 2026")
+        dialog.press("Return")
+        self.assertEqual(dialog.finish()[:2], (0, "2026-12-28\n"))
 
 
 def median(values):

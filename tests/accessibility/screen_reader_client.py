@@ -222,6 +222,27 @@ class CalendarTree(DialogTest):
         self.assertChose(dialog, "2026-12-22")
 
 
+class CalendarLocaleNames(DialogTest):
+    """With the locale's names the reader hears the window's own week. Swedish
+    has no catalogue, so its long dates keep the English order."""
+
+    def test_the_swedish_week_starts_on_monday_and_a_day_is_chosen_by_its_name(self):
+        locales = os.path.join(os.path.dirname(os.path.dirname(COMMAND)), "test-locales")
+        if not os.path.exists(os.path.join(locales, "sv_SE.UTF-8", "LC_TIME")):
+            self.skipTest("sv_SE could not be built")
+        dialog, window = self.open(["calendar", "--date", "2026-12-22"], extra_env={
+            "LOCPATH": locales, "LC_ALL": "sv_SE.UTF-8", "VELDRIN_NAMES": "locale"})
+        table = cells_of(window)[0].queryTable()
+        weekdays = ["måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag", "söndag"]
+        self.assertEqual([table.getColumnHeader(c).name for c in range(7)], weekdays)
+        self.assertEqual(table.getAccessibleAt(0, 1).name, "tisdag, december 1, 2026")
+        self.assertEqual(table.getAccessibleAt(0, 0).name, "")
+        self.assertEqual(table.getAccessibleAt(3, 1).name, "tisdag, december 22, 2026, selected")
+        self.assertEqual(find(window, "status bar").name, "tisdag, december 22, 2026")
+        self.cell(window, "torsdag, december 10, 2026").queryAction().doAction(1)
+        self.assertChose(dialog, "2026-12-10")
+
+
 class CalendarChoosing(DialogTest):
     def test_a_click_selects_a_day_and_activate_chooses_one(self):
         dialog, window = self.open(["calendar", "--date", "2026-12-22"])

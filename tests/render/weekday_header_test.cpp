@@ -15,19 +15,30 @@ namespace {
 
 bool IsHeaderInk(uint32_t pixel) { return Blue(pixel) > Red(pixel) + 60 && Blue(pixel) > Green(pixel) + 60; }
 
-// The first column of each word of ink in the rectangle: columns apart by
-// more than a letter's gap start a new word.
-std::vector<int> WordStarts(const cwrun::PixelBuffer& pixels, const PixelRect& rect, int letterGap) {
-  std::vector<int> starts;
+struct Word {
+  int first = 0, last = 0;  // columns of ink, inclusive
+};
+
+// The words of ink in the rectangle: columns apart by more than a letter's
+// gap start a new word.
+std::vector<Word> Words(const cwrun::PixelBuffer& pixels, const PixelRect& rect, int letterGap) {
+  std::vector<Word> words;
   int lastInk = -1000;
   for (int x = rect.x; x < rect.x + rect.width && x < pixels.width; ++x) {
     bool ink = false;
     for (int y = rect.y; y < rect.y + rect.height && y < pixels.height && !ink; ++y)
       ink = IsHeaderInk(PixelAt(pixels, x, y));
     if (!ink) continue;
-    if (x - lastInk > letterGap + 1) starts.push_back(x);
+    if (x - lastInk > letterGap + 1) words.push_back({x, x});
+    words.back().last = x;
     lastInk = x;
   }
+  return words;
+}
+
+std::vector<int> WordStarts(const cwrun::PixelBuffer& pixels, const PixelRect& rect, int letterGap) {
+  std::vector<int> starts;
+  for (const Word& word : Words(pixels, rect, letterGap)) starts.push_back(word.first);
   return starts;
 }
 
@@ -48,6 +59,37 @@ TEST(WeekdayHeader, EachNameStartsOverItsColumn) {
       const int column = RectOf(frame, kCells.Region(day + 1)).x;
       EXPECT_LE(std::abs(starts[day] - column), kToleranceUnits * frame.units.x)
           << "scale " << scale << ": name " << day + 1 << " at x " << starts[day] << ", its column at " << column;
+    }
+  }
+}
+
+// With the locale's names the header holds the short names separated by tabs
+// and lies over the grid's seven columns: each name is drawn in the middle of
+// its seventh, so over the middle of its column of days.
+TEST(WeekdayHeader, TabSeparatedNamesStandCentredOverTheirColumns) {
+  using namespace veldrin::calendar_controls;
+  constexpr double kToleranceUnits = 1.0;
+  for (const double scale : {1.0, 2.0}) {
+    CalendarRun run;
+    run.scale = scale;
+    run.actions = {[](cwrun::Window& window) {
+      cwrun::Control& header = *cwrun::FindControl(window, kWeekdayHeader);
+      header.text = "Mo\tDi\tMi\tDo\tFr\tSa\tSo";
+      header.x = veldrin::kHeaderColumnsX;
+      header.width = veldrin::kHeaderColumnsWidth;
+      ++window.revision;
+    }};
+    const auto frames = CaptureCalendar(run);
+    ASSERT_EQ(frames.size(), 2u);
+    const Frame& frame = frames.back();
+    const auto words = Words(frame.pixels, RectOf(frame, kWeekdayHeader), static_cast<int>(2 * scale));
+    ASSERT_EQ(words.size(), 7u) << "scale " << scale;
+    for (int day = 0; day < 7; ++day) {
+      const PixelRect cell = RectOf(frame, kCells.Region(day + 1));
+      const double middle = (words[day].first + words[day].last + 1) / 2.0;
+      EXPECT_LE(std::abs(middle - (cell.x + cell.width / 2.0)), kToleranceUnits * frame.units.x)
+          << "scale " << scale << ": name " << day + 1 << " ink " << words[day].first << ".." << words[day].last
+          << ", its column " << cell.x << ".." << cell.x + cell.width - 1;
     }
   }
 }

@@ -1,5 +1,9 @@
 #include "test_window.h"
 
+#include <algorithm>
+
+#include "runtime/base/window_text.h"
+
 namespace cwrun::testing {
 namespace {
 
@@ -131,6 +135,75 @@ TEST_F(WindowTest, RefusesVariablesThatDoNotMatchTheDescriptors) {
     EXPECT_EQ(OpenWindow(kModule, kWindowKey, c.variables), 0);
     EXPECT_NE(LastWindowError().find(c.reason), std::string::npos) << LastWindowError();
     EXPECT_EQ(NewestWindow(), nullptr);
+  }
+}
+
+// A UTF-8 character takes one to four bytes: a text descriptor then counts
+// characters, and only texts may be longer than the descriptor says.
+TEST_F(WindowTest, UtfEightTextsTakeOneToFourBytesACharacter) {
+  struct Encoding {
+    explicit Encoding(WindowTextEncoding chosen) { SetWindowTextEncoding(chosen); }
+    ~Encoding() { SetWindowTextEncoding(WindowTextEncoding::Cp1252); }
+  } utf8(WindowTextEncoding::Utf8);
+  FixedText<19> short19;
+  FixedText<80> wide80;
+  FixedText<81> wide81;
+  FixedText<8> day8{"7"};
+  struct Case {
+    const char* name;
+    BoundVariable caption, day;
+    const char* reason;  // null: the window opens
+  };
+  const Case cases[] = {
+      {"as stored", Bind(caption), Bind(day), nullptr},
+      {"four bytes a character", Bind(wide80), Bind(day8), nullptr},
+      {"shorter than its characters", Bind(short19), Bind(day),
+       "variable 1 is a text of 19 characters (19 to 76 bytes) but control 1 expects a text of 20 characters (20 to 80 bytes)"},
+      {"more than four bytes a character", Bind(wide81), Bind(day), "variable 1 is a text of 81 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<BoundVariable> variables{c.caption, Bind(year), Bind(month), c.day};
+    const WindowReference reference = OpenWindow(kModule, kWindowKey, variables);
+    if (c.reason == nullptr) {
+      EXPECT_NE(reference, 0) << LastWindowError();
+      CloseWindow(reference);
+    } else {
+      EXPECT_EQ(reference, 0);
+      EXPECT_NE(LastWindowError().find(c.reason), std::string::npos) << LastWindowError();
+    }
+  }
+  SetWindowTextEncoding(WindowTextEncoding::Cp1252);
+  const std::vector<BoundVariable> stored{Bind(wide80), Bind(year), Bind(month), Bind(day)};
+  EXPECT_EQ(OpenWindow(kModule, kWindowKey, stored), 0);
+  EXPECT_NE(LastWindowError().find("variable 1 is a text of 80 characters but control 1 expects a text of 20 characters"),
+            std::string::npos)
+      << LastWindowError();
+}
+
+// A text cut to its storage may end inside a character; the window shows the
+// whole characters before it.
+TEST_F(WindowTest, AUtfEightTextShowsNoBrokenCharacter) {
+  struct Encoding {
+    Encoding() { SetWindowTextEncoding(WindowTextEncoding::Utf8); }
+    ~Encoding() { SetWindowTextEncoding(WindowTextEncoding::Cp1252); }
+  } utf8;
+  FixedText<4> whole;
+  std::copy_n("1\xE2\x82\xAC", 4, whole.chars);  // "1€"
+  FixedText<3> broken;
+  std::copy_n("1\xE2\x82", 3, broken.chars);  // "1" and two bytes of "€"
+  // The day's picture shows two characters, or as bytes two of them: "1€" or "1".
+  const std::pair<BoundVariable, std::vector<std::string>> cases[] = {
+      {Bind(whole), {"1\xE2\x82\xAC", "1"}},
+      {Bind(broken), {"1"}},
+  };
+  for (const auto& [variable, allowed] : cases) {
+    const std::vector<BoundVariable> variables{Bind(caption), Bind(year), Bind(month), variable};
+    const WindowReference reference = OpenWindow(kModule, kWindowKey, variables);
+    ASSERT_NE(reference, 0) << LastWindowError();
+    const std::string text(TrimTrailing(ShownText(*FindControl(*FindWindow(reference), kDayText))));
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), text), allowed.end()) << text;
+    CloseWindow(reference);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
+#include "runtime/services/locale_texts.h"
+#include "runtime/services/names.h"
 #include "runtime/services/pictures.h"
 
 namespace cwrun {
@@ -140,6 +142,7 @@ std::string GridName(const Window& window, const Control& firstCell) {
 std::string ShownMonthName(const Window& window) {
   const std::optional<ShownMonth> month = ShownMonthOf(window);
   if (!month || !IsYearInRange(month->year) || month->month < 1 || month->month > 12) return {};
+  if (LocaleNamesInForce()) return LocaleMonthCaption(month->month, month->year);
   const std::string day = FormatDate(MakeDate(month->month, 1, month->year), "D4");  // "December 1, 2026"
   return day.substr(0, day.find(' ')) + " " + std::to_string(month->year);
 }
@@ -215,10 +218,16 @@ CellView ViewCell(const Window& window, ControlNumber region) {
 
 constexpr const char* kWeekdayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-std::string WeekdayName(StandardDate date) { return IsDateInRange(date) ? kWeekdayNames[date % 7] : ""; }
+// With the locale's names a screen reader says what the window shows: its
+// weekdays and its long date.
+std::string WeekdayName(StandardDate date) {
+  if (!IsDateInRange(date)) return {};
+  return LocaleNamesInForce() ? NamesOfLocale().weekdays[static_cast<size_t>(date % 7)] : kWeekdayNames[date % 7];
+}
 
 std::string SpokenDate(StandardDate date) {
-  return IsDateInRange(date) ? WeekdayName(date) + ", " + FormatDate(date, "D4") : std::string();
+  if (!IsDateInRange(date)) return {};
+  return LocaleNamesInForce() ? LocaleLongDate(date) : WeekdayName(date) + ", " + FormatDate(date, "D4");
 }
 
 // Flat review reads names only: the chosen day says so in its name.

@@ -387,5 +387,32 @@ TEST_F(ScreenWindow, TheRegionalCalendarTakesAClickAndSelect) {
   EXPECT_NE(command->Output().find("date=2026-12-10\n"), std::string::npos) << command->Output();
 }
 
+// With the German names the week starts on Monday: December 2026's 10th is in
+// cell 11 of both grids, and a real double click there chooses it.
+TEST_F(ScreenWindow, UnderAMondayFirstWeekADoubleClickChoosesTheDayUnderThePointer) {
+  if (!std::filesystem::exists(std::filesystem::path(VELDRIN_TEST_LOCALE_DIR) / "de_DE.UTF-8" / "LC_TIME"))
+    GTEST_SKIP() << "de_DE could not be built";
+  const std::vector<std::string> german{"LOCPATH=" VELDRIN_TEST_LOCALE_DIR, "LC_ALL=de_DE.UTF-8", "VELDRIN_NAMES=locale"};
+  struct Dialog {
+    const char* name;
+    const char* title;
+    const cwrun::Font* font;
+    const int* rows;
+  };
+  for (const Dialog& dialog : {Dialog{"calendar", "Calendar", &kCalendarFont, kCalendarRows},
+                               Dialog{"calendar1", "", &kRegionalFont, kRegionalRows}}) {
+    SCOPED_TRACE(dialog.name);
+    auto command = std::make_unique<RunningCommand>(
+        *session_, std::vector<std::string>{VELDRIN_COMMAND_PATH, dialog.name, "--date", "2026-12-22", "--scale", "1", "--report"},
+        german);
+    const unsigned long window = FocusedWindow(*session_, dialog.title, command->Pid());
+    ASSERT_NE(window, 0u) << "the window never appeared";
+    const auto [x, y] = CellCentre(11, dialog.rows);
+    Click(window, PixelOf(*dialog.font, x, y), 2);
+    EXPECT_EQ(command->Finish(), 0) << command->Errors();
+    EXPECT_NE(command->Output().find("date=2026-12-10\n"), std::string::npos) << command->Output();
+  }
+}
+
 }  // namespace
 }  // namespace screen_test
