@@ -399,7 +399,7 @@ TEST_F(ScreenWindow, UnderAMondayFirstWeekADoubleClickChoosesTheDayUnderThePoint
     const cwrun::Font* font;
     const int* rows;
   };
-  for (const Dialog& dialog : {Dialog{"calendar", "Calendar", &kCalendarFont, kCalendarRows},
+  for (const Dialog& dialog : {Dialog{"calendar", "Kalender", &kCalendarFont, kCalendarRows},
                                Dialog{"calendar1", "", &kRegionalFont, kRegionalRows}}) {
     SCOPED_TRACE(dialog.name);
     auto command = std::make_unique<RunningCommand>(

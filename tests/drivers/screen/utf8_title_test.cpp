@@ -10,6 +10,7 @@
 
 #include "include/veldrin/veldrin.h"
 #include "runtime/base/window_text.h"
+#include "runtime/services/names.h"
 #include "runtime/windows/cancel.h"
 #include "runtime/windows/driver.h"
 #include "veldrin/cwrun.h"
@@ -31,7 +32,8 @@ TEST_F(Utf8Title, ACyrillicTitleReachesBothWindowNames) {
   cwrun::ScopedEnvironment events(cwrun::kEventsVariable, nullptr);
   cwrun::ScopedEnvironment today("VELDRIN_TODAY", "2026-12-22");
   cwrun::UseDefaultDriver();
-  cwrun::SetWindowTextEncoding(cwrun::WindowTextEncoding::Utf8);
+  // The locale's names make every window text UTF-8; the C locale's are English.
+  cwrun::SetNamesSettingOverride(cwrun::NamesSetting::Locale);
   // Ended by Escape below; by the runtime's own cancel if the window never comes.
   cwrun::CancelAfter(std::chrono::seconds(30));
   int32_t result = -1;
@@ -43,6 +45,7 @@ TEST_F(Utf8Title, ACyrillicTitleReachesBothWindowNames) {
   dialog.join();
   cwrun::StopCancelTimer();
   cwrun::ClearCancel();
+  cwrun::SetNamesSettingOverride(std::nullopt);
   cwrun::SetWindowTextEncoding(cwrun::WindowTextEncoding::Cp1252);
   cwrun::SetDriver(nullptr);
   ASSERT_NE(window, 0u) << "no dialog window: " << cwrun_last_error();
