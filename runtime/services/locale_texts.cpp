@@ -1,5 +1,7 @@
 #include "runtime/services/locale_texts.h"
 
+#include <algorithm>
+
 #include "runtime/base/code_page.h"
 #include "runtime/services/labels.h"
 #include "runtime/services/names.h"
@@ -38,9 +40,9 @@ std::string LocaleLongDate(StandardDate date) {
                          .year = year});
 }
 
-std::string ColumnHeading(std::string_view shortName) {
+std::string ColumnHeading(std::string_view shortName, size_t characters) {
   size_t bytes = 0;
-  for (size_t characters = 0; characters < kHeadingCharacters && bytes < shortName.size(); ++characters) {
+  for (size_t counted = 0; counted < characters && bytes < shortName.size(); ++counted) {
     char32_t ignored;
     const size_t length = DecodeUtf8(shortName.substr(bytes), ignored);
     bytes += length == 0 ? 1 : length;
@@ -48,12 +50,25 @@ std::string ColumnHeading(std::string_view shortName) {
   return std::string(shortName.substr(0, bytes));
 }
 
+std::array<std::string, 7> ColumnHeadings(const std::array<std::string, 7>& shortNames) {
+  std::array<std::string, 7> headings;
+  size_t longest = 0;
+  for (const std::string& name : shortNames) longest = std::max(longest, name.size());
+  for (size_t characters = kHeadingCharacters;; ++characters) {
+    for (size_t day = 0; day < 7; ++day) headings[day] = ColumnHeading(shortNames[day], characters);
+    bool apart = true;
+    for (size_t day = 0; day < 7 && apart; ++day)
+      for (size_t other = day + 1; other < 7 && apart; ++other) apart = headings[day] != headings[other];
+    if (apart || characters >= longest) return headings;
+  }
+}
+
 std::string WeekdayHeaderText() {
-  const LocaleNames& names = NamesOfLocale();
+  const std::array<std::string, 7> headings = ColumnHeadings(NamesOfLocale().weekdayAbbreviations);
   std::string header;
   for (int column = 0; column < 7; ++column) {
     if (column != 0) header += '\t';
-    header += ColumnHeading(names.weekdayAbbreviations[static_cast<size_t>(WeekdayOfColumn(column))]);
+    header += headings[static_cast<size_t>(WeekdayOfColumn(column))];
   }
   return header;
 }

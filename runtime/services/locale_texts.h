@@ -1,6 +1,8 @@
 #pragma once
 // The texts the dialogs make of the locale's names while those are in force,
 // as UTF-8 window texts. The stored names keep their own forms.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,8 +24,11 @@ std::string LocaleMonthCaption(int32_t month, int32_t year);
 std::string LocaleLongDate(StandardDate date);
 
 // A column of the grids is 12 units wide, which two characters of the
-// dialogs' fonts fill: a longer short name keeps its first two.
-std::string ColumnHeading(std::string_view shortName);
+// dialogs' fonts fill: the short names (Sunday first) keep their first two,
+// or as many more as it takes to tell all seven apart.
+std::array<std::string, 7> ColumnHeadings(const std::array<std::string, 7>& shortNames);
+// The first `characters` characters of a short name.
+std::string ColumnHeading(std::string_view shortName, size_t characters);
 
 // The header over a week grid: the heading of each column, in week order,
 // separated by tabs, each drawn centred in its seventh of the header.
