@@ -65,16 +65,20 @@ TEST(WeekdayHeader, EachNameStartsOverItsColumn) {
 
 // With the locale's names the header holds the short names separated by tabs
 // and lies over the grid's seven columns: each name is drawn in the middle of
-// its seventh, so over the middle of its column of days.
+// its seventh, so over the middle of its column of days. Names of three
+// letters, too wide for a column in the header's font, are drawn smaller
+// rather than run into each other.
 TEST(WeekdayHeader, TabSeparatedNamesStandCentredOverTheirColumns) {
   using namespace veldrin::calendar_controls;
   constexpr double kToleranceUnits = 1.0;
+  for (const char* names : {"Mo\tDi\tMi\tDo\tFr\tSa\tSo", "seg\tter\tqua\tqui\tsex\tsab\tdom"})
   for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(names);
     CalendarRun run;
     run.scale = scale;
-    run.actions = {[](cwrun::Window& window) {
+    run.actions = {[names](cwrun::Window& window) {
       cwrun::Control& header = *cwrun::FindControl(window, kWeekdayHeader);
-      header.text = "Mo\tDi\tMi\tDo\tFr\tSa\tSo";
+      header.text = names;
       header.x = veldrin::kHeaderColumnsX;
       header.width = veldrin::kHeaderColumnsWidth;
       ++window.revision;
