@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <mutex>
 
+#include "runtime/base/code_page.h"
 #include "runtime/base/message_text.h"
 #include "runtime/base/window_text.h"
 #include "runtime/services/dates.h"
@@ -20,25 +21,10 @@ std::mutex settingLock;
 std::optional<NamesSetting> setting;
 std::atomic<bool> localeInForce{false};
 
-void AppendUtf8(std::string& out, wchar_t wide) {
+void AppendWide(std::string& out, wchar_t wide) {
   const auto codePoint = static_cast<char32_t>(wide);
-  if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    out += "\xEF\xBF\xBD";
-  } else if (codePoint < 0x80) {
-    out.push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else if (codePoint < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
+  const bool valid = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+  AppendUtf8(out, valid ? codePoint : 0xFFFD);
 }
 
 // The wide forms are UCS-4 whatever the locale's own character set, so no
@@ -47,7 +33,7 @@ std::string WideItem(nl_item item, locale_t locale) {
   const auto* wide = reinterpret_cast<const wchar_t*>(nl_langinfo_l(item, locale));
   std::string out;
   if (wide == nullptr) return out;
-  for (; *wide != L'\0'; ++wide) AppendUtf8(out, *wide);
+  for (; *wide != L'\0'; ++wide) AppendWide(out, *wide);
   return out;
 }
 
