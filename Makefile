@@ -9,10 +9,10 @@ PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev 
            libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev libdbus-1-dev gettext
 # What the tests, sanitizers, fuzzers and benchmarks add: servers to show the
 # windows on, input tools, a screen reader and its desktop (zenity to time it
-# beside), clang.
+# beside), clang, and the locale sources the tests build their locales from.
 TEST_PACKAGES = xvfb xdotool x11-utils x11-xserver-utils clang-14 libclang-rt-14-dev \
            at-spi2-core dbus dbus-x11 python3 python3-pyatspi \
-           orca speech-dispatcher speech-dispatcher-espeak-ng openbox zenity sway grim
+           orca speech-dispatcher speech-dispatcher-espeak-ng openbox zenity sway grim locales
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps test-deps install-packages build check test run bench fuzz clean
