@@ -3,8 +3,6 @@
 
 #include <clocale>
 #include <csignal>
-#include <istream>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,11 +18,6 @@ int main(int argc, char** argv) {
   // --format's %A and %B, and calendar1's fallback date order, follow LC_TIME.
   std::setlocale(LC_TIME, "");
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  veldrin_host::DescriptorInput input(STDIN_FILENO);
-  veldrin_host::DescriptorOutput output(STDOUT_FILENO);
-  veldrin_host::DescriptorOutput errorOutput(STDERR_FILENO);
-  std::istream in(&input);
-  std::ostream out(&output);
-  std::ostream err(&errorOutput);
-  return veldrin_host::RunVeldrin(arguments, {in, out, err});
+  veldrin_host::StandardStreams streams;
+  return veldrin_host::RunVeldrin(arguments, streams);
 }
