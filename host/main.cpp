@@ -1,4 +1,5 @@
 // veldrin: opens one of the library's date-picker dialogs from a shell.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -11,6 +12,9 @@
 #include "host/startup_environment.h"
 
 int main(int argc, char** argv) {
+  // The few short threads of a start share the one heap: an arena of its own
+  // for each costs memory and system calls that the first frame waits for.
+  mallopt(M_ARENA_MAX, 1);
   // Output into a closed pipe is a write error that is reported, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
   veldrin_host::HoldClosedStandardDescriptors();
