@@ -71,10 +71,10 @@ void CreateGc(X11Display& display, X11Image& image, xcb_window_t window) {
   xcb_create_gc(display.connection, image.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
-bool PutShared(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame) {
-  const size_t size = frame.pixels.size() * sizeof(uint32_t);
+bool PutShared(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame, bool inSegment) {
+  const size_t size = static_cast<size_t>(frame.width) * frame.height * sizeof(uint32_t);
   if (!SegmentFor(display, image.shared, size)) return false;
-  std::memcpy(image.shared.memory, frame.pixels.data(), size);
+  if (!inSegment) std::memcpy(image.shared.memory, frame.pixels.data(), size);
   const auto width = static_cast<uint16_t>(frame.width), height = static_cast<uint16_t>(frame.height);
   xcb_shm_put_image(display.connection, window, image.gc, width, height, 0, 0, width, height, 0, 0,
                     display.screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, image.shared.segment, 0);
@@ -106,11 +106,25 @@ void PrepareImage(X11Display& display, X11Image& image, xcb_window_t window, siz
     image.sharedFailed = true;
 }
 
-bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame) {
+uint32_t* SegmentMemory(X11Display& display, X11Image& image, size_t bytes) {
+  if (X11Lost(display) || !display.sharedMemory || image.sharedFailed || bytes == 0) return nullptr;
+  if (!SegmentFor(display, image.shared, bytes)) {
+    image.sharedFailed = true;
+    return nullptr;
+  }
+  return static_cast<uint32_t*>(image.shared.memory);
+}
+
+bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame, bool inSegment) {
   if (X11Lost(display)) return false;
   if (frame.width <= 0 || frame.height <= 0) return true;
+  if (!inSegment && frame.pixels.size() != static_cast<size_t>(frame.width) * frame.height) return true;
   CreateGc(display, image, window);
-  const bool shared = display.sharedMemory && !image.sharedFailed && PutShared(display, image, window, frame);
+  const bool shared =
+      display.sharedMemory && !image.sharedFailed && PutShared(display, image, window, frame, inSegment);
+  // A frame drawn into the segment is in no other memory to put from; the
+  // segment stays with the frame until both are released together.
+  if (!shared && inSegment) return SyncX11(display);
   if (!shared) {
     image.sharedFailed = true;
     PutPlain(display, image, window, frame);
