@@ -162,6 +162,8 @@ uint32_t* SegmentFor(void* self, PixelSize size) {
 
 void Show(Screen& screen) {
   if (!PutFrame(*screen.display, screen.image, screen.id, screen.frame.pixels, screen.frame.inDriverMemory)) return;
+  // A segment the server refused took the frame with it: it is drawn again, in memory of its own.
+  if (screen.frame.inDriverMemory && screen.image.sharedFailed) screen.frame.drawn = false;
   if (!screen.presented) ReportFirstFrame();  // the server has taken the first frame
   screen.presented = true;
 }
