@@ -19,8 +19,9 @@
 namespace veldrin_host {
 namespace {
 
-cwrun::Result<std::string> ReadScriptText(const std::string& events, std::istream& in) {
+cwrun::Result<std::string> ReadScriptText(const std::string& events, StandardStreams& streams) {
   if (events != "-") return events;
+  std::istream& in = streams.In();
   std::string text;
   char chunk[4096];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
@@ -112,7 +113,7 @@ cwrun::Status CheckScriptSnapshots(const cwrun::Script& script) {
 
 }  // namespace
 
-cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
+cwrun::Result<PreparedRun> PrepareRun(Options options, StandardStreams& streams) {
   PreparedRun run;
   if (auto today = CheckFixedToday(); !today) return cwrun::Failure(today.Reason());
   if (auto names = CheckNamesVariable(options); !names) return cwrun::Failure(names.Reason());
@@ -121,7 +122,7 @@ cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in) {
     if (!run.clipboard) return cwrun::Failure(MissingClipboardTool());
   }
   if (options.events) {
-    auto text = ReadScriptText(*options.events, in);
+    auto text = ReadScriptText(*options.events, streams);
     if (!text) return cwrun::Failure(text.Reason());
     auto script = cwrun::ParseScript(text.Value());
     if (!script) return cwrun::Failure("bad script: " + script.Reason());

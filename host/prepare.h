@@ -1,11 +1,11 @@
 #pragma once
 // Everything that can be refused is checked here, before the library is
 // loaded or a window opens.
-#include <istream>
 #include <optional>
 
 #include "host/clipboard.h"
 #include "host/options.h"
+#include "host/standard_streams.h"
 #include "runtime/base/result.h"
 #include "runtime/drivers/script/script.h"
 
@@ -19,7 +19,7 @@ struct PreparedRun {
   std::optional<ClipboardCommand> clipboard;  // set for --clipboard
 };
 
-// `in` is read only for --events -.
-cwrun::Result<PreparedRun> PrepareRun(Options options, std::istream& in);
+// Standard input is read only for --events -.
+cwrun::Result<PreparedRun> PrepareRun(Options options, StandardStreams& streams);
 
 }  // namespace veldrin_host

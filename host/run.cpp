@@ -102,15 +102,15 @@ cwrun::StandardDate CallDialog(const VeldrinProcedures& procedures, const Option
 }
 
 // After the date is printed, so that a script reading it still gets it.
-int CopyHandedOverText(const PreparedRun& run, int status, Streams streams) {
+int CopyHandedOverText(const PreparedRun& run, int status, StandardStreams& streams) {
   const std::optional<std::string> text = cwrun::LastHandedOverText();
   if (!run.clipboard || !text || status != kExitChosen) return status;
   auto copied = CopyToClipboard(*run.clipboard, cwrun::WindowTextToUtf8(*text));
-  if (!copied) return Refuse(streams.err, "cannot put the text on the clipboard: " + copied.Reason());
+  if (!copied) return Refuse(streams.Err(), "cannot put the text on the clipboard: " + copied.Reason());
   return status;
 }
 
-int PrintResult(const Options& options, cwrun::StandardDate result, Streams streams) {
+int PrintResult(const Options& options, cwrun::StandardDate result, StandardStreams& streams) {
   // A timeout is no choice: nothing is printed, and its own status tells it
   // from a cancel. A signal that came first wins.
   if (cwrun::CancelTimedOut() && CancelSignal() == 0) return kExitTimedOut;
@@ -118,69 +118,69 @@ int PrintResult(const Options& options, cwrun::StandardDate result, Streams stre
   const bool cancelled = CancelSignal() != 0;
   if (cancelled) result = cwrun::kNoDate;
   if (options.report) {
-    streams.out << ReportLines(result, cancelled ? std::nullopt : cwrun::LastHandedOverText());
+    streams.Out() << ReportLines(result, cancelled ? std::nullopt : cwrun::LastHandedOverText());
   } else if (result != cwrun::kNoDate) {
     auto text = FormatChosenDate(result, options.format);
-    if (!text) return Refuse(streams.err, text.Reason());
-    streams.out << text.Value() << '\n';
+    if (!text) return Refuse(streams.Err(), text.Reason());
+    streams.Out() << text.Value() << '\n';
   }
-  if (const std::string failure = OutputFailure(streams.out); !failure.empty()) {
-    return Refuse(streams.err, "cannot write to standard output: " + failure);
+  if (const std::string failure = streams.OutFailure(); !failure.empty()) {
+    return Refuse(streams.Err(), "cannot write to standard output: " + failure);
   }
   return result != cwrun::kNoDate ? kExitChosen : kExitNothingChosen;
 }
 
-int RunDialog(PreparedRun& run, Streams streams) {
+int RunDialog(PreparedRun& run, StandardStreams& streams) {
   const Options& options = run.options;
   std::optional<cwrun::ScriptDriver> scriptDriver;
   cwrun::Driver* driver = nullptr;
   if (run.script) {
-    scriptDriver.emplace(std::move(*run.script), streams.out);
+    scriptDriver.emplace(std::move(*run.script), streams.Out());
     driver = scriptDriver->AsDriver();
   } else {
     auto screen = OpenScreen(options.windowSystem);
     if (!screen && cwrun::CancelRequested()) return StatusOfCancel();
-    if (!screen) return Refuse(streams.err, screen.Reason());
+    if (!screen) return Refuse(streams.Err(), screen.Reason());
     driver = screen.Value();
   }
 
   auto procedures = LoadVeldrin(LocateLibrary());
-  if (!procedures) return Refuse(streams.err, procedures.Reason());
+  if (!procedures) return Refuse(streams.Err(), procedures.Reason());
 
   ApplySettings(options, driver, !scriptDriver);
   const cwrun::StandardDate result = CallDialog(procedures.Value(), options);
   cwrun::StopCancelTimer();  // a timeout after the dialog ended is none
   ClearSettings();
-  streams.out.flush();
+  streams.FlushOut();
 
   // Set by a window that could not be opened, or by a snapshot on close that could not be written.
   const std::string windowError = cwrun::LastWindowError();
   // A window that a cancel kept from opening is a cancelled dialog, not a failure.
   if (!windowError.empty() && result == cwrun::kNoDate && cwrun::CancelRequested()) return StatusOfCancel();
   const bool snapshotFailed = windowError.starts_with("snapshot ");
-  if (!windowError.empty() && !snapshotFailed) return Refuse(streams.err, "cannot open the window: " + windowError);
-  if (scriptDriver && scriptDriver->Failed()) return Refuse(streams.err, "script " + scriptDriver->LastError());
+  if (!windowError.empty() && !snapshotFailed) return Refuse(streams.Err(), "cannot open the window: " + windowError);
+  if (scriptDriver && scriptDriver->Failed()) return Refuse(streams.Err(), "script " + scriptDriver->LastError());
   // The user chose nothing only when the dialog did not end for another reason.
-  if (result == cwrun::kNoDate && !cwrun::CallError().empty()) return Refuse(streams.err, cwrun::CallError());
+  if (result == cwrun::kNoDate && !cwrun::CallError().empty()) return Refuse(streams.Err(), cwrun::CallError());
   // A snapshot that could not be written costs no chosen date: the date comes first.
   const int status = CopyHandedOverText(run, PrintResult(options, result, streams), streams);
   if (status == kExitBadInput) return status;
-  if (snapshotFailed) return Refuse(streams.err, "cannot write " + windowError);
+  if (snapshotFailed) return Refuse(streams.Err(), "cannot write " + windowError);
   if (scriptDriver && !scriptDriver->LastError().empty()) {
-    return Refuse(streams.err, "script " + scriptDriver->LastError());
+    return Refuse(streams.Err(), "script " + scriptDriver->LastError());
   }
   return status;
 }
 
-int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
+int RunCommandLine(std::span<const std::string> arguments, StandardStreams& streams) {
   auto parsed = ParseOptions(arguments);
-  if (!parsed) return Refuse(streams.err, parsed.Reason());
+  if (!parsed) return Refuse(streams.Err(), parsed.Reason());
   switch (parsed.Value().action) {
     case Action::Help:
-      streams.out << HelpText();
+      streams.Out() << HelpText();
       return kExitChosen;
     case Action::Version:
-      streams.out << VersionText();
+      streams.Out() << VersionText();
       return kExitChosen;
     case Action::Run:
       break;
@@ -193,12 +193,12 @@ int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
   // standard input and over connecting to the display.
   InstallCancelSignals();
   if (options.timeoutSeconds) cwrun::CancelAfter(std::chrono::seconds(*options.timeoutSeconds));
-  auto prepared = PrepareRun(std::move(options), streams.in);
+  auto prepared = PrepareRun(std::move(options), streams);
   int status = 0;
   if (cwrun::CancelRequested()) {
     status = StatusOfCancel();
   } else if (!prepared) {
-    status = Refuse(streams.err, prepared.Reason());
+    status = Refuse(streams.Err(), prepared.Reason());
   } else {
     status = StatusAfterCancel(RunDialog(prepared.Value(), streams));
   }
@@ -210,11 +210,11 @@ int RunCommandLine(std::span<const std::string> arguments, Streams streams) {
 
 // Help, version and dump lines that could not be written are a failure too;
 // a run that failed already has said why.
-int RunVeldrin(std::span<const std::string> arguments, Streams streams) {
+int RunVeldrin(std::span<const std::string> arguments, StandardStreams& streams) {
   const int status = RunCommandLine(arguments, streams);
-  const std::string failure = OutputFailure(streams.out);
+  const std::string failure = streams.OutFailure();
   if (failure.empty() || status == kExitBadInput) return status;
-  return Refuse(streams.err, "cannot write to standard output: " + failure);
+  return Refuse(streams.Err(), "cannot write to standard output: " + failure);
 }
 
 }  // namespace veldrin_host

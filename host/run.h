@@ -1,9 +1,9 @@
 #pragma once
 // The whole command: parse, check, load the library, run the dialog, print.
-#include <istream>
-#include <ostream>
 #include <span>
 #include <string>
+
+#include "host/standard_streams.h"
 
 namespace veldrin_host {
 
@@ -12,13 +12,7 @@ constexpr int kExitNothingChosen = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitTimedOut = 5;  // --timeout closed the dialog
 
-struct Streams {
-  std::istream& in;
-  std::ostream& out;
-  std::ostream& err;
-};
-
 // The arguments after the program name; gives the exit status.
-int RunVeldrin(std::span<const std::string> arguments, Streams streams);
+int RunVeldrin(std::span<const std::string> arguments, StandardStreams& streams);
 
 }  // namespace veldrin_host

@@ -98,4 +98,29 @@ std::string OutputFailure(std::ostream& out) {
   return "the output failed";
 }
 
+StandardStreams::Input::Input() : buffer(STDIN_FILENO), stream(&buffer) {}
+
+StandardStreams::Output::Output(int descriptor) : buffer(descriptor), stream(&buffer) {}
+
+std::istream& StandardStreams::In() {
+  if (!in_) in_.emplace();
+  return in_->stream;
+}
+
+std::ostream& StandardStreams::Out() {
+  if (!out_) out_.emplace(STDOUT_FILENO);
+  return out_->stream;
+}
+
+std::ostream& StandardStreams::Err() {
+  if (!err_) err_.emplace(STDERR_FILENO);
+  return err_->stream;
+}
+
+void StandardStreams::FlushOut() {
+  if (out_) out_->stream.flush();
+}
+
+std::string StandardStreams::OutFailure() { return out_ ? OutputFailure(out_->stream) : std::string(); }
+
 }  // namespace veldrin_host

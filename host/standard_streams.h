@@ -3,6 +3,8 @@
 // read or write, which std::cin and std::cout let pass as an end of input or
 // lose at exit.
 #include <cstddef>
+#include <istream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -43,6 +45,34 @@ class DescriptorOutput : public std::streambuf {
   int descriptor_;
   int error_ = 0;
   char buffer_[4096];
+};
+
+// Standard input, output and error, each made when it is first used: a
+// stream, or even its buffer, builds the C++ locale with all its facets, which
+// costs a dialog on the screen half a megabyte before its first frame.
+class StandardStreams {
+ public:
+  std::istream& In();
+  std::ostream& Out();
+  std::ostream& Err();
+  void FlushOut();  // only when something was written
+  // Why standard output cannot take what was written to it, or empty.
+  std::string OutFailure();
+
+ private:
+  struct Input {
+    Input();
+    DescriptorInput buffer;
+    std::istream stream;
+  };
+  struct Output {
+    explicit Output(int descriptor);
+    DescriptorOutput buffer;
+    std::ostream stream;
+  };
+  std::optional<Input> in_;
+  std::optional<Output> out_;
+  std::optional<Output> err_;
 };
 
 // Why the stream cannot take output (strerror of a DescriptorOutput's error),

@@ -1,11 +1,11 @@
 // The driver a window gets until the host chooses one.
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "runtime/drivers/screen/screen_driver.h"
 #include "runtime/drivers/script/script.h"
+#include "runtime/drivers/script/standard_output.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 
@@ -28,7 +28,7 @@ Driver* ScriptFromEnvironment(const char* source) {
       return nullptr;
     }
     events.source = source;
-    events.driver = std::make_unique<ScriptDriver>(std::move(parsed).Value(), std::cout);
+    events.driver = std::make_unique<ScriptDriver>(std::move(parsed).Value(), ScriptOutput());
   }
   return events.driver->AsDriver();
 }

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "runtime/services/names.h"
 #include "runtime/drivers/screen/screen_driver.h"
 #include "runtime/drivers/script/script.h"
+#include "runtime/drivers/script/standard_output.h"
 
 struct CwrunModule {
   cwrun::Module* module;
@@ -119,7 +119,7 @@ int cwrun_use_script(const char* script, char* error, size_t errorSize) {
     }
     auto& active = ActiveScript();
     cwrun::SetDriver(nullptr);
-    active = std::make_unique<cwrun::ScriptDriver>(std::move(parsed).Value(), std::cout);
+    active = std::make_unique<cwrun::ScriptDriver>(std::move(parsed).Value(), cwrun::ScriptOutput());
     cwrun::SetDriver(active->AsDriver());
     cwrun::ClearHandedOverText();
     return 0;

@@ -45,7 +45,7 @@ void Canvas::BlendRect(const Rect& rect, uint32_t colour, unsigned alpha) {
   const Rect area = Intersect(rect, clip);
   if (area.Empty() || alpha == 0) return;
   for (int y = area.y; y < area.Bottom(); ++y) {
-    uint32_t* row = buffer.pixels.data() + static_cast<size_t>(y) * buffer.width + area.x;
+    uint32_t* row = buffer.pixels + static_cast<size_t>(y) * buffer.width + area.x;
     if (alpha >= 255) {
       std::fill(row, row + area.width, colour | 0xFF000000u);
       continue;
@@ -113,7 +113,7 @@ void Canvas::Image(const PixelBuffer* image, int x, int y, double scale) {
   for (int ty = area.y; ty < area.Bottom(); ++ty) {
     const int sy = std::min(image->height - 1, static_cast<int>((ty - y) / scale));
     const uint32_t* row = image->pixels.data() + static_cast<size_t>(sy) * image->width;
-    uint32_t* target = buffer.pixels.data() + static_cast<size_t>(ty) * buffer.width;
+    uint32_t* target = buffer.pixels + static_cast<size_t>(ty) * buffer.width;
     for (int tx = area.x; tx < area.Right(); ++tx) {
       const int sx = std::min(image->width - 1, static_cast<int>((tx - x) / scale));
       const uint32_t pixel = row[sx];
@@ -128,7 +128,7 @@ void Canvas::Coverage(const uint8_t* alpha, int width, int height, int x, int y,
   if (!alpha || area.Empty()) return;
   for (int ty = area.y; ty < area.Bottom(); ++ty) {
     const uint8_t* source = alpha + static_cast<size_t>(ty - y) * width + (area.x - x);
-    uint32_t* target = buffer.pixels.data() + static_cast<size_t>(ty) * buffer.width;
+    uint32_t* target = buffer.pixels + static_cast<size_t>(ty) * buffer.width;
     for (int tx = area.x; tx < area.Right(); ++tx, ++source)
       if (*source != 0) BlendPixel(target[tx], colour & 0x00FFFFFFu, *source);
   }

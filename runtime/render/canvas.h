@@ -34,11 +34,12 @@ constexpr uint32_t PixelOf(ColourValue colour) {
 }
 
 struct Canvas {
-  PixelBuffer& buffer;
+  PixelView buffer;
   Rect clip;
 
-  explicit Canvas(PixelBuffer& target) : buffer(target), clip{0, 0, target.width, target.height} {}
-  Canvas(PixelBuffer& target, const Rect& within)
+  explicit Canvas(PixelBuffer& target) : Canvas(PixelView{target.pixels.data(), target.width, target.height}) {}
+  explicit Canvas(PixelView target) : buffer(target), clip{0, 0, target.width, target.height} {}
+  Canvas(PixelView target, const Rect& within)
       : buffer(target), clip(Intersect(within, {0, 0, target.width, target.height})) {}
   Canvas Within(const Rect& rect) const { return Canvas(buffer, Intersect(clip, rect)); }
 

@@ -16,6 +16,12 @@ struct PixelBuffer {
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row
 };
 
+// Pixels held elsewhere (a buffer shared with the display server), drawn in place.
+struct PixelView {
+  uint32_t* pixels = nullptr;  // width * height, row by row
+  int width = 0, height = 0;
+};
+
 // Pixels per dialog unit, from the window font (average character width / 4,
 // height / 8) times the scale.
 struct DialogUnits {
@@ -36,6 +42,8 @@ TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_vie
 TextExtent NaturalImageSize(const Font& windowFont, const std::string& file);
 
 PixelBuffer RenderWindow(const Window& window);
+// The same frame drawn into `target`, which has RenderedSize(window).
+void RenderWindowInto(const Window& window, PixelView target);
 // The size RenderWindow gives, without drawing: the control area and the status bar.
 struct PixelSize {
   int width = 0, height = 0;

@@ -52,6 +52,25 @@ int ControlAreaHeight(const Window& window, const DialogUnits& units) {
   return std::clamp(PixelsOf(AreaHeight(window), units.y), 0, kLargestSide);
 }
 
+// The window's controls and status bar over a filled background.
+void DrawOnBackground(const Window& window, PixelView target) {
+  const double scale = RenderScale();
+  const DialogUnits units = DialogUnitsOf(window);
+  const int areaHeight = ControlAreaHeight(window, units);
+  Canvas canvas(target);
+  DrawContext context{canvas, window, units, scale, std::max(1, static_cast<int>(scale + 0.5))};
+  Canvas area = canvas.Within({0, 0, target.width, areaHeight});
+  DrawContext areaContext{area, window, units, scale, context.line};
+  for (const Control& control : window.controls) {
+    if (!control.visible) continue;
+    if (Drawer draw = DrawerFor(control.kind)) draw(areaContext, control);
+  }
+  if (const PixelPlace bar = StatusBarPlace(window); bar.height > 0)
+    DrawStatusBar(context, {bar.x, bar.y, bar.width, bar.height});
+  // What this frame had FreeType draw is there for the next start.
+  SaveGlyphCaches();
+}
+
 }  // namespace
 
 PixelSize RenderedSize(const Window& window) {
@@ -72,28 +91,18 @@ PixelPlace StatusBarPlace(const Window& window) {
 }
 
 PixelBuffer RenderWindow(const Window& window) {
-  const double scale = RenderScale();
-  const DialogUnits units = DialogUnitsOf(window);
-  const int areaHeight = ControlAreaHeight(window, units);
   const PixelSize size = RenderedSize(window);
   PixelBuffer buffer;
   buffer.width = size.width;
   buffer.height = size.height;
   buffer.pixels.assign(static_cast<size_t>(buffer.width) * buffer.height, kWindowBackground);
-
-  Canvas canvas(buffer);
-  DrawContext context{canvas, window, units, scale, std::max(1, static_cast<int>(scale + 0.5))};
-  Canvas area = canvas.Within({0, 0, buffer.width, areaHeight});
-  DrawContext areaContext{area, window, units, scale, context.line};
-  for (const Control& control : window.controls) {
-    if (!control.visible) continue;
-    if (Drawer draw = DrawerFor(control.kind)) draw(areaContext, control);
-  }
-  if (const PixelPlace bar = StatusBarPlace(window); bar.height > 0)
-    DrawStatusBar(context, {bar.x, bar.y, bar.width, bar.height});
-  // What this frame had FreeType draw is there for the next start.
-  SaveGlyphCaches();
+  DrawOnBackground(window, {buffer.pixels.data(), buffer.width, buffer.height});
   return buffer;
+}
+
+void RenderWindowInto(const Window& window, PixelView target) {
+  std::fill(target.pixels, target.pixels + static_cast<size_t>(target.width) * target.height, kWindowBackground);
+  DrawOnBackground(window, target);
 }
 
 }  // namespace cwrun

@@ -7,8 +7,20 @@
 namespace cwrun {
 
 bool RefreshFrame(ShownFrame& frame, const Window& window) {
+  return RefreshFrameInto(frame, window, nullptr, nullptr);
+}
+
+bool RefreshFrameInto(ShownFrame& frame, const Window& window, FrameMemory memoryFor, void* context) {
   if (frame.drawn && frame.revision == window.revision) return false;
-  frame.pixels = RenderWindow(window);
+  const PixelSize size = memoryFor != nullptr ? RenderedSize(window) : PixelSize{};
+  if (uint32_t* memory = memoryFor != nullptr ? memoryFor(context, size) : nullptr) {
+    RenderWindowInto(window, {memory, size.width, size.height});
+    frame.pixels = {size.width, size.height, {}};
+    frame.inDriverMemory = true;
+  } else {
+    frame.pixels = RenderWindow(window);
+    frame.inDriverMemory = false;
+  }
   frame.units = DialogUnitsOf(window);
   frame.revision = window.revision;
   frame.title = window.title.value_or(std::string());

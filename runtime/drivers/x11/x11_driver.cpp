@@ -101,6 +101,8 @@ Result<X11Parent> ParentOnX11(X11Display& display) {
   return X11Parent{parent.x11Window, rect.Value()};
 }
 
+size_t FrameBytes(PixelSize size) { return static_cast<size_t>(size.width) * size.height * sizeof(uint32_t); }
+
 double UnitsX(const Screen& screen, int pixels) { return pixels / screen.frame.units.x; }
 double UnitsY(const Screen& screen, int pixels) { return pixels / screen.frame.units.y; }
 
@@ -134,6 +136,9 @@ void Attach(void* self, Window& window) {
                              : PlaceOnDisplay(window, units.x, units.y, size.width, size.height, layout);
   screen.gravity = parentRect ? Gravity::Static : Gravity::NorthWest;
   screen.id = CreateDialogWindow(*screen.display, window, screen.corner, size.width, size.height, screen.gravity);
+  // Attached while the procedure prepares its controls, so that the first
+  // frame is drawn into it with no wait.
+  PrepareImage(*screen.display, screen.image, screen.id, FrameBytes(size));
   if (parentRect) TieToParent(*screen.display, screen.id, parent.Value().id);
   screen.windowTitle = window.title.value_or(std::string());
   screen.windowSize = size;
@@ -149,8 +154,16 @@ void Detach(void* self, Window& window) {
   if (screen.shown == &window) Forget(screen);
 }
 
+// Frames are drawn where the server reads them.
+uint32_t* SegmentFor(void* self, PixelSize size) {
+  Screen& screen = *static_cast<Screen*>(self);
+  return SegmentMemory(*screen.display, screen.image, FrameBytes(size));
+}
+
 void Show(Screen& screen) {
-  if (!PutFrame(*screen.display, screen.image, screen.id, screen.frame.pixels)) return;
+  if (!PutFrame(*screen.display, screen.image, screen.id, screen.frame.pixels, screen.frame.inDriverMemory)) return;
+  // A segment the server refused took the frame with it: it is drawn again, in memory of its own.
+  if (screen.frame.inDriverMemory && screen.image.sharedFailed) screen.frame.drawn = false;
   if (!screen.presented) ReportFirstFrame();  // the server has taken the first frame
   screen.presented = true;
 }
@@ -158,7 +171,7 @@ void Show(Screen& screen) {
 // Draws again when the window changed; shows the new frame once the window
 // can show it.
 void Present(Screen& screen, Window& window) {
-  if (!RefreshFrame(screen.frame, window)) return;
+  if (!RefreshFrameInto(screen.frame, window, SegmentFor, &screen)) return;
   if (screen.frame.title != screen.windowTitle) {
     SetWindowTitles(*screen.display, screen.id, TitlesOf(window));
     screen.windowTitle = screen.frame.title;
@@ -169,7 +182,7 @@ void Present(Screen& screen, Window& window) {
     screen.windowSize = size;
   }
   if (!screen.mapped) {
-    PrepareImage(*screen.display, screen.image, screen.id, screen.frame.pixels.pixels.size() * sizeof(uint32_t));
+    PrepareImage(*screen.display, screen.image, screen.id, FrameBytes(size));
     xcb_map_window(screen.display->connection, screen.id);
     screen.mapped = true;
   }

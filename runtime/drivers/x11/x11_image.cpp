@@ -40,8 +40,9 @@ bool BeginSegment(X11Display& display, SharedImage& shared, size_t size) {
 }
 
 // A segment of at least `size` bytes attached on both sides; false when the
-// server cannot attach it, or does not say within its answer limit.
-bool SegmentFor(X11Display& display, SharedImage& shared, size_t size) {
+// server cannot attach it, or does not say within its answer limit. A frame
+// drawn into a segment that the server refused is kept in `drawn`.
+bool SegmentFor(X11Display& display, SharedImage& shared, size_t size, PixelBuffer* drawn = nullptr) {
   if ((shared.memory == nullptr || shared.size < size) && !BeginSegment(display, shared, size)) return false;
   if (shared.confirmed) return true;
   // No round trip when an answer after the attach request has come already;
@@ -57,6 +58,11 @@ bool SegmentFor(X11Display& display, SharedImage& shared, size_t size) {
   shared.confirmed = true;
   if (!answered || error != nullptr) {
     std::free(error);
+    const size_t count = drawn != nullptr ? static_cast<size_t>(drawn->width) * drawn->height : 0;
+    if (count > 0 && shared.size >= count * sizeof(uint32_t)) {
+      const auto* pixels = static_cast<const uint32_t*>(shared.memory);
+      drawn->pixels.assign(pixels, pixels + count);
+    }
     shared.segment = 0;  // the server holds nothing to detach
     DropSegment(display, shared);
     return false;
@@ -71,10 +77,11 @@ void CreateGc(X11Display& display, X11Image& image, xcb_window_t window) {
   xcb_create_gc(display.connection, image.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
-bool PutShared(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame) {
-  const size_t size = frame.pixels.size() * sizeof(uint32_t);
-  if (!SegmentFor(display, image.shared, size)) return false;
-  std::memcpy(image.shared.memory, frame.pixels.data(), size);
+bool PutShared(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame, bool inSegment,
+               PixelBuffer* drawn) {
+  const size_t size = static_cast<size_t>(frame.width) * frame.height * sizeof(uint32_t);
+  if (!SegmentFor(display, image.shared, size, inSegment ? drawn : nullptr)) return false;
+  if (!inSegment) std::memcpy(image.shared.memory, frame.pixels.data(), size);
   const auto width = static_cast<uint16_t>(frame.width), height = static_cast<uint16_t>(frame.height);
   xcb_shm_put_image(display.connection, window, image.gc, width, height, 0, 0, width, height, 0, 0,
                     display.screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, image.shared.segment, 0);
@@ -106,14 +113,29 @@ void PrepareImage(X11Display& display, X11Image& image, xcb_window_t window, siz
     image.sharedFailed = true;
 }
 
-bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame) {
+uint32_t* SegmentMemory(X11Display& display, X11Image& image, size_t bytes) {
+  if (X11Lost(display) || !display.sharedMemory || image.sharedFailed || bytes == 0) return nullptr;
+  // Drawn into before the server's answer, which the put awaits.
+  if ((image.shared.memory == nullptr || image.shared.size < bytes) && !BeginSegment(display, image.shared, bytes)) {
+    image.sharedFailed = true;
+    return nullptr;
+  }
+  return static_cast<uint32_t*>(image.shared.memory);
+}
+
+bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame, bool inSegment) {
   if (X11Lost(display)) return false;
   if (frame.width <= 0 || frame.height <= 0) return true;
+  if (!inSegment && frame.pixels.size() != static_cast<size_t>(frame.width) * frame.height) return true;
   CreateGc(display, image, window);
-  const bool shared = display.sharedMemory && !image.sharedFailed && PutShared(display, image, window, frame);
+  // A frame drawn into a segment the server refuses is put from this copy.
+  PixelBuffer drawn{frame.width, frame.height, {}};
+  const bool shared =
+      display.sharedMemory && !image.sharedFailed && PutShared(display, image, window, frame, inSegment, &drawn);
   if (!shared) {
     image.sharedFailed = true;
-    PutPlain(display, image, window, frame);
+    const PixelBuffer& plain = inSegment ? drawn : frame;
+    if (plain.pixels.size() == static_cast<size_t>(plain.width) * plain.height) PutPlain(display, image, window, plain);
   }
   // The answer comes after the server has read the image.
   return SyncX11(display);

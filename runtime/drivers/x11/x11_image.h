@@ -29,9 +29,15 @@ struct X11Image {
 // `bytes`, without waiting: done before the window is mapped, the server's
 // answer has come by the time the first frame is put.
 void PrepareImage(X11Display& display, X11Image& image, xcb_window_t window, size_t bytes);
+// The segment's memory, attached on both sides and of at least `bytes`, for a
+// frame drawn straight into it; null where frames go in plain requests.
+uint32_t* SegmentMemory(X11Display& display, X11Image& image, size_t bytes);
 // Puts the whole frame at the window's origin and waits until the server has
-// taken it, so that the pixels may change again. False when the connection broke.
-bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame);
+// taken it, so that the pixels may change again. `inSegment`: the frame was
+// drawn into SegmentMemory, and `frame` holds only its size. False when the
+// connection broke.
+bool PutFrame(X11Display& display, X11Image& image, xcb_window_t window, const PixelBuffer& frame,
+              bool inSegment = false);
 // Gives the server's resources and the segment back.
 void ReleaseImage(X11Display& display, X11Image& image);
 

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/drivers/screen/x_client.h"
 #include "tests/drivers/screen/shared_xvfb.h"
@@ -76,15 +78,20 @@ TEST_F(WindowProperties, APingIsAnswered) {
 // The window shows exactly the frame the renderer drew: the snapshot written
 // when it closes, at both scales and in both dialogs.
 // What the server shows in the window is the snapshot of the same state.
-void ExpectTheWindowShowsItsSnapshot(const XvfbSession& session) {
+// `runner`: what the command is started under.
+void ExpectTheWindowShowsItsSnapshot(const XvfbSession& session, const std::vector<std::string>& runner = {}) {
   for (const char* dialog : {"calendar", "calendar1"}) {
     for (const char* scale : {"1", "2"}) {
       SCOPED_TRACE(std::string(dialog) + " at scale " + scale);
       const std::filesystem::path snapshot = std::filesystem::temp_directory_path() /
                                              ("veldrin-shown-" + std::to_string(getpid()) + ".png");
       std::filesystem::remove(snapshot);
-      RunningCommand command(session, {VELDRIN_COMMAND_PATH, dialog, "--date", "2026-12-22", "--scale", scale,
-                                       "--snapshot", snapshot.string()});
+      std::vector<std::string> arguments = runner;
+      for (const std::string& argument : {std::string(VELDRIN_COMMAND_PATH), std::string(dialog), std::string("--date"),
+                                          std::string("2026-12-22"), std::string("--scale"), std::string(scale),
+                                          std::string("--snapshot"), snapshot.string()})
+        arguments.push_back(argument);
+      RunningCommand command(session, arguments);
       const unsigned long window = FocusedWindow(session, "", command.Pid());
       ASSERT_NE(window, 0u);
       const cwrun::PixelBuffer shown = WindowPixels(session.Display(), window);
@@ -113,6 +120,14 @@ TEST_F(WindowProperties, WithoutSharedMemoryTheWindowShowsTheRenderedFrame) {
   ASSERT_TRUE(extensions);
   ASSERT_EQ(extensions->find("MIT-SHM"), std::string::npos) << "the server still offers shared memory";
   ExpectTheWindowShowsItsSnapshot(plain);
+}
+
+// A server that offers shared memory but cannot attach the command's segment
+// (the command runs in IPC namespace of its own) gets the frame drawn there in
+// plain requests.
+TEST_F(WindowProperties, ASegmentTheServerCannotAttachStillShowsTheRenderedFrame) {
+  if (std::system("unshare --ipc true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no IPC namespace of its own can be made here";
+  ExpectTheWindowShowsItsSnapshot(*session_, {"unshare", "--ipc"});
 }
 
 }  // namespace
