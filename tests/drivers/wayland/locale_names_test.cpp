@@ -36,8 +36,8 @@ struct LocaleRun {
 };
 
 std::vector<std::string> LocaleEnvironment(const LocaleRun& run) {
-  return {"LOCPATH=" VELDRIN_TEST_LOCALE_DIR, "LC_ALL=" + run.locale + ".UTF-8", "LANG=",
-          "VELDRIN_NAMES=" + run.names.value_or("")};
+  return {"LOCPATH=" VELDRIN_TEST_LOCALE_DIR, "LC_ALL=" + run.locale + ".UTF-8",
+          "LANG=", "VELDRIN_NAMES=" + run.names.value_or("")};
 }
 
 std::string TempPath(const std::string& name) {
@@ -92,16 +92,16 @@ TEST_F(WaylandLocaleNames, TheTitleAndTheCaptionAreShownInTheLocalesScript) {
   struct Case {
     std::string locale, title;
   };
-  const Case cases[] = {{"de_DE", "Kalender"}, {"ja_JP", "\xE3\x82\xAB\xE3\x83\xAC\xE3\x83\xB3\xE3\x83\x80\xE3\x83\xBC"}};
+  const Case cases[] = {{"de_DE", "Kalender"},
+                        {"ja_JP", "\xE3\x82\xAB\xE3\x83\xAC\xE3\x83\xB3\xE3\x83\x80\xE3\x83\xBC"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     if (!dialog_test::HasTestLocale(c.locale)) GTEST_SKIP() << c.locale << " could not be built";
     const std::string snapshot = TempPath(c.locale + "-snapshot.png");
     const std::string screenshot = std::string(VELDRIN_BINARY_DIR) + "/wayland_calendar_" + c.locale + ".png";
-    auto command = Start({c.locale, "locale"},
-                         {"calendar", "--names", "locale", "--date", "2026-12-22", "--scale", "1", "--snapshot", snapshot});
-    const auto decorated =
-        ViewOf(session_, command->Pid(), [](const View& shown) { return shown.border == "normal"; });
+    auto command = Start({c.locale, "locale"}, {"calendar", "--names", "locale", "--date", "2026-12-22", "--scale", "1",
+                                                "--snapshot", snapshot});
+    const auto decorated = ViewOf(session_, command->Pid(), [](const View& shown) { return shown.border == "normal"; });
     ASSERT_TRUE(decorated) << command->Finish(0) << command->Errors();
     EXPECT_EQ(decorated->title, c.title);
     ASSERT_TRUE(session_.Swaymsg("'[pid=" + std::to_string(command->Pid()) + "]' border csd"));
