@@ -175,9 +175,11 @@ TEST_F(WaylandLocaleNames, KeysAndClicksChooseAsWithTheStoredNames) {
     SCOPED_TRACE(c.name);
     if (!dialog_test::HasTestLocale(c.run.locale)) GTEST_SKIP() << c.run.locale << " could not be built";
     auto command = Start(c.run, {"calendar", "--date", "2026-12-22", "--scale", "1"});
-    const auto view = ViewOf(session_, command->Pid());
-    ASSERT_TRUE(view) << command->Finish(0) << command->Errors();
+    ASSERT_TRUE(ViewOf(session_, command->Pid())) << command->Finish(0) << command->Errors();
     Settle();
+    // Where the compositor placed it once it has its size.
+    const auto view = ViewOf(session_, command->Pid());
+    ASSERT_TRUE(view);
     if (c.clicked) {
       const auto [x, y] = cell(c.clicked);
       Input("move " + std::to_string(view->x + x) + " " + std::to_string(view->y + y));
