@@ -5,12 +5,15 @@
 // (locale_<dialog>_<locale>.png).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +75,9 @@ constexpr int kSmallestPoints = 6, kLargestPoints = 12;  // the header's smaller
 // that no fallback face is remembered from before.
 veldrin_host_test::Environment FacesOnly(const std::string& name) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(::testing::TempDir()) / ("veldrin-faces-only-" + name);
+  // One folder a process: ctest runs this program's tests side by side.
+  const fs::path folder =
+      fs::path(::testing::TempDir()) / ("veldrin-faces-only-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   std::ofstream config(folder / "fonts.conf");
@@ -86,6 +91,11 @@ veldrin_host_test::Environment FacesOnly(const std::string& name) {
   config << "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n  <cachedir>" << (folder / "fc").string()
          << "</cachedir>\n</fontconfig>\n";
   return {{"FONTCONFIG_FILE", (folder / "fonts.conf").string()}, {"XDG_CACHE_HOME", (folder / "cache").string()}};
+}
+
+// Removes the folder of FacesOnly()'s configuration file.
+void RemoveFacesOnly(const std::optional<std::string>& configFile) {
+  if (configFile) std::filesystem::remove_all(std::filesystem::path(*configFile).parent_path());
 }
 
 void PrintInk(const Ink& ink) {
@@ -114,6 +124,7 @@ const std::vector<Ink>& Boxes() {
         {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=LocaleScriptBoxes.*"}, {},
         environment);
     SetWindowTextEncoding(before);
+    RemoveFacesOnly(environment.front().second);
     std::istringstream lines(run.out);
     for (std::string word; lines >> word;) {
       if (word != "box") continue;
@@ -145,7 +156,18 @@ TEST(LocaleScriptBoxes, TheWindowFacesOwnBoxesAreKnown) {
   }
   const size_t sizes = std::size(kFaces) * (kLargestPoints - kSmallestPoints + 1) * 2;
   ASSERT_EQ(Boxes().size(), 2 * sizes);
-  for (size_t at = sizes; at < Boxes().size(); ++at) EXPECT_GT(Boxes()[at].inked, 6) << at;
+  // Drawn where no face has the character: not the character itself, as here.
+  SetWindowTextEncoding(WindowTextEncoding::Utf8);
+  size_t at = sizes;
+  for (const char* face : kFaces)
+    for (int points = kSmallestPoints; points <= kLargestPoints; ++points)
+      for (int weight : {400, 700}) {
+        const Ink& box = Boxes()[at++];
+        EXPECT_GT(box.inked, 6) << face << " " << points;
+        const Ink character = glyph_test::DrawnAlone({face, points, -1, weight}, 1.0, "\xE6\x97\xA5");
+        EXPECT_FALSE(character.pixels == box.pixels) << face << " " << points << ": the faces-only drawing shows it";
+      }
+  SetWindowTextEncoding(WindowTextEncoding::Cp1252);
 }
 
 bool AnyBoxIn(const PixelBuffer& image, const Rect& region, uint32_t ground) {
@@ -260,6 +282,7 @@ TEST(ScriptBoxFinder, WithoutAFaceForTheScriptTheBoxesAreFound) {
         EXPECT_TRUE(AnyBoxIn(shown.image, inside, CommonestColour(shown.image, inside))) << "no box in " << snapshot;
       }
     }
+    RemoveFacesOnly(facesOnly.front().second);
   }
 }
 
