@@ -22,9 +22,15 @@
 #include "runtime/render/text_cache.h"
 #include "runtime/render/text_draw.h"
 #include "tests/host/command_runner.h"
+#include "tests/support/glyph_ink.h"
 
 namespace cwrun::testing {
 namespace {
+
+using glyph_test::DrawnAlone;
+using glyph_test::DrawnAsTheBox;
+using glyph_test::Ink;
+using glyph_test::kNoSuchCharacter;
 
 struct ScriptCase {
   const char* what;
@@ -40,9 +46,6 @@ const ScriptCase kTexts[] = {
     {"broken sequence", "Ab\xC3(\xFF" "z"},
 };
 
-// No font has U+FFFF: what the window's face draws for what it lacks.
-constexpr const char* kNoSuchCharacter = "\xEF\xBF\xBF";
-
 // Window texts are UTF-8 while it lives, whatever ends the test.
 struct Utf8Texts {
   Utf8Texts() { SetWindowTextEncoding(WindowTextEncoding::Utf8); }
@@ -54,28 +57,6 @@ class ScriptText : public ::testing::TestWithParam<double> {
   Utf8Texts utf8_;
   const Font font_{};  // the windows' own
 };
-
-// The ink of a text drawn alone: its coverage as pixels darker than white.
-struct Ink {
-  Rect placed;
-  std::vector<uint32_t> pixels;  // of the placed box
-  int inked = 0;
-};
-
-Ink DrawnAlone(const Font& font, double scale, std::string_view text) {
-  const int side = static_cast<int>(60 * scale);
-  PixelBuffer buffer{side, side, std::vector<uint32_t>(static_cast<size_t>(side) * side, kWhite)};
-  Canvas canvas(buffer);
-  Ink ink;
-  ink.placed = DrawText(canvas, font, scale, text, {4, 4, side - 8, side - 8}, {}, kBlack);
-  for (int y = ink.placed.y; y < ink.placed.Bottom(); ++y)
-    for (int x = ink.placed.x; x < ink.placed.Right(); ++x) {
-      const uint32_t pixel = buffer.pixels[static_cast<size_t>(y) * side + x];
-      ink.pixels.push_back(pixel);
-      ink.inked += pixel != kWhite;
-    }
-  return ink;
-}
 
 TEST_P(ScriptText, EveryCharacterIsDrawnWithInkAndNoneAsTheMissingBox) {
   const double scale = GetParam();
@@ -92,9 +73,7 @@ TEST_P(ScriptText, EveryCharacterIsDrawnWithInkAndNoneAsTheMissingBox) {
       SCOPED_TRACE(std::string(c.what) + " U+" + std::to_string(static_cast<uint32_t>(character)));
       const Ink ink = DrawnAlone(font_, scale, one);
       EXPECT_GT(ink.inked, 2) << "drawn with ink";
-      const bool asBox = ink.placed.width == box.placed.width && ink.placed.height == box.placed.height &&
-                         ink.pixels == box.pixels;
-      EXPECT_FALSE(asBox) << "drawn as the missing-glyph box (fonts-droid-fallback installed?)";
+      EXPECT_FALSE(DrawnAsTheBox(ink, box)) << "drawn as the missing-glyph box (fonts-droid-fallback installed?)";
       if (length > 1) {
         SetWindowTextEncoding(WindowTextEncoding::Cp1252);
         const Ink bytes = DrawnAlone(font_, scale, one);

@@ -12,14 +12,15 @@ bool HasTestLocale(const std::string& locale) {
 }
 
 NamesRun RunUnderLocale(const std::string& locale, std::optional<std::string> names,
-                        std::vector<std::string> arguments) {
+                        std::vector<std::string> arguments, const veldrin_host_test::Environment& extra) {
   arguments.push_back("--report");
+  veldrin_host_test::Environment environment{{"LOCPATH", VELDRIN_TEST_LOCALE_DIR},
+                                             {"LC_ALL", locale + ".UTF-8"},
+                                             {"LANG", std::nullopt},
+                                             {"VELDRIN_NAMES", std::move(names)}};
+  environment.insert(environment.end(), extra.begin(), extra.end());
   NamesRun result;
-  result.run = veldrin_host_test::RunCommand(arguments, {},
-                                             {{"LOCPATH", VELDRIN_TEST_LOCALE_DIR},
-                                              {"LC_ALL", locale + ".UTF-8"},
-                                              {"LANG", std::nullopt},
-                                              {"VELDRIN_NAMES", std::move(names)}});
+  result.run = veldrin_host_test::RunCommand(arguments, {}, environment);
   for (const std::string& line : veldrin_host_test::Lines(result.run.out)) {
     if (line.starts_with("{")) result.dumps.push_back(ParseDump(line));
     if (line.starts_with("date=")) result.date = line.substr(5);

@@ -20,9 +20,10 @@ struct NamesRun {
   std::string date;  // the --report date= line's value, empty when nothing was chosen
 };
 
-// `names`: the VELDRIN_NAMES value, nullopt leaves it unset. --report is added.
+// `names`: the VELDRIN_NAMES value, nullopt leaves it unset. --report is added;
+// `extra` comes over the rest of the environment.
 NamesRun RunUnderLocale(const std::string& locale, std::optional<std::string> names,
-                        std::vector<std::string> arguments);
+                        std::vector<std::string> arguments, const veldrin_host_test::Environment& extra = {});
 inline NamesRun RunWithLocaleNames(const std::string& locale, std::vector<std::string> arguments) {
   return RunUnderLocale(locale, "locale", std::move(arguments));
 }
