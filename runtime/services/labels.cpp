@@ -69,7 +69,7 @@ std::string FillDateFormat(std::string_view format, const DateFields& fields) {
     std::string_view name, value;
   };
   const Field known[] = {{"{weekday}", fields.weekday}, {"{day}", fields.day}, {"{month}", fields.month},
-                         {"{year}", fields.year}};
+                         {"{year}", fields.year}, {"{monthnumber}", fields.monthNumber}};
   std::string out;
   for (size_t at = 0; at < format.size();) {
     bool matched = false;

@@ -16,10 +16,12 @@ std::string CatalogueDirectory();
 // lacks.
 std::string TranslatedLabel(std::string_view english);
 
-// Formats whose fields are written {month}, {year}, {weekday}, {day}; every
-// other character stands as it is. A field the format lacks is left out.
+// Formats whose fields are written {month}, {monthnumber}, {year}, {weekday},
+// {day}; every other character stands as it is. A field the format lacks is
+// left out. {monthnumber} is for languages that write a date's month as a
+// number ("2026年12月22日") while their month names are words.
 struct DateFields {
-  std::string_view weekday, day, month, year;
+  std::string_view weekday, day, month, year, monthNumber;
 };
 std::string FillDateFormat(std::string_view format, const DateFields& fields);
 

@@ -24,20 +24,23 @@ int WeekdayOfColumn(int column) { return ((FirstWeekday() + column) % 7 + 7) % 7
 
 std::string LocaleMonthCaption(int32_t month, int32_t year) {
   if (month < 1 || month > 12) return {};
-  const std::string yearText = std::to_string(year);
+  const std::string yearText = std::to_string(year), monthNumber = std::to_string(month);
   return FillDateFormat(TranslatedLabel(kMonthCaptionFormat),
-                        {.weekday = {}, .day = {}, .month = NamesOfLocale().months[static_cast<size_t>(month - 1)], .year = yearText});
+                        {.weekday = {}, .day = {}, .month = NamesOfLocale().months[static_cast<size_t>(month - 1)],
+                         .year = yearText, .monthNumber = monthNumber});
 }
 
 std::string LocaleLongDate(StandardDate date) {
   if (!IsDateInRange(date)) return {};
   const LocaleNames& names = NamesOfLocale();
-  const std::string day = std::to_string(DayOf(date)), year = FourDigitYear(YearOf(date));
+  const std::string day = std::to_string(DayOf(date)), year = FourDigitYear(YearOf(date)),
+                    monthNumber = std::to_string(MonthOf(date));
   return FillDateFormat(TranslatedLabel(kLongDateFormat),
                         {.weekday = names.weekdays[static_cast<size_t>(date % 7)],
                          .day = day,
                          .month = names.monthsInDate[static_cast<size_t>(MonthOf(date) - 1)],
-                         .year = year});
+                         .year = year,
+                         .monthNumber = monthNumber});
 }
 
 std::string ColumnHeading(std::string_view shortName, size_t characters) {

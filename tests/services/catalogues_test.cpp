@@ -104,10 +104,10 @@ const CatalogueCase kCatalogues[] = {
       "\u30AB\u30EC\u30F3\u30C0\u30FC", "{year}\u5E74{month}", "{year}\u5E74{month}{day}\u65E5 {weekday}"}},
     {"zh_CN.UTF-8",
      {"\u786E\u5B9A", "\u4ECA\u5929", "\u9009\u62E9", "\u5173\u95ED", "\u5E74", "\u6708", "\u65E5\u5386",
-      "{year}\u5E74{month}", "{year}\u5E74{month}{day}\u65E5 {weekday}"}},
+      "{year}\u5E74{monthnumber}\u6708", "{year}\u5E74{monthnumber}\u6708{day}\u65E5 {weekday}"}},
     {"zh_TW.UTF-8",
      {"\u78BA\u5B9A", "\u4ECA\u5929", "\u9078\u64C7", "\u95DC\u9589", "\u5E74", "\u6708", "\u65E5\u66C6",
-      "{year}\u5E74{month}", "{year}\u5E74{month}{day}\u65E5 {weekday}"}},
+      "{year}\u5E74{monthnumber}\u6708", "{year}\u5E74{monthnumber}\u6708{day}\u65E5 {weekday}"}},
 };
 
 TEST(Catalogues, EveryLanguageTranslatesEveryText) {
@@ -122,7 +122,7 @@ TEST(Catalogues, EveryLanguageTranslatesEveryText) {
 
 // Each field once, nothing left in braces, whatever else the language writes.
 TEST(Catalogues, FormatsKeepEveryFieldOnce) {
-  const DateFields fields{.weekday = "<W>", .day = "<D>", .month = "<M>", .year = "<Y>"};
+  const DateFields fields{.weekday = "<W>", .day = "<D>", .month = "<M>", .year = "<Y>", .monthNumber = "<M>"};
   for (const CatalogueCase& c : kCatalogues) {
     for (size_t i : {size_t{7}, size_t{8}}) {
       const std::string filled = FillDateFormat(c.labels[i], fields);

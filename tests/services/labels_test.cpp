@@ -7,7 +7,7 @@ namespace cwrun {
 namespace {
 
 TEST(DateFormats, FillTheirFieldsAndKeepEveryOtherCharacter) {
-  const DateFields fields{.weekday = "Dienstag", .day = "22", .month = "Dezember", .year = "2026"};
+  const DateFields fields{.weekday = "Dienstag", .day = "22", .month = "Dezember", .year = "2026", .monthNumber = "12"};
   struct Case {
     std::string_view format, filled;
   };
@@ -16,6 +16,7 @@ TEST(DateFormats, FillTheirFieldsAndKeepEveryOtherCharacter) {
       {"{weekday}, {day}. {month} {year}", "Dienstag, 22. Dezember 2026"},
       {"{year}\u5E74{month}", "2026\u5E74Dezember"},
       {kMonthCaptionFormat, "Dezember 2026"},
+      {"{year}\u5E74{monthnumber}\u6708{day}\u65E5", "2026\u5E7412\u670822\u65E5"},
       {"{month", "{month"},
       {"%s %n {days}", "%s %n {days}"},
       {"", ""},
