@@ -19,6 +19,7 @@
 #include "runtime/render/render.h"
 #include "tests/drivers/screen/dialog_points.h"
 #include "tests/drivers/wayland/sway_session.h"
+#include "tests/drivers/wayland/sway_with_input.h"
 #include "tests/support/locale_names_run.h"
 #include "tests/support/png_file.h"
 
@@ -56,31 +57,13 @@ int InkIn(const cwrun::PixelBuffer& image, int x, int y, int width, int height) 
   return ink;
 }
 
-class WaylandLocaleNames : public ::testing::Test {
+class WaylandLocaleNames : public SwayWithInput {
  protected:
-  void SetUp() override {
-    for (const char* program : {"sway", "swaymsg", "grim", "python3"})
-      if (!ProgramInstalled(program)) GTEST_SKIP() << program << " is not installed";
-    std::string why;
-    ASSERT_TRUE(session_.Start(why)) << why;
-    input_ = std::make_unique<Client>(session_, std::vector<std::string>{VELDRIN_WAYLAND_INPUT_TOOL, "1024", "768"});
-    ASSERT_EQ(input_->ReadLine(), "ready");
-    Input("move 1023 767");
-  }
-  void TearDown() override {
-    if (input_) input_->Finish(2000);
-  }
-
   std::unique_ptr<Client> Start(const LocaleRun& run, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
     arguments.push_back("--report");
     return std::make_unique<Client>(session_, arguments, LocaleEnvironment(run));
   }
-  void Input(const std::string& command) { ASSERT_EQ(input_->Ask(command), "ok") << command; }
-  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
-
-  SwaySession session_;
-  std::unique_ptr<Client> input_;
 };
 
 // The compositor shows the translated title, and where it leaves the bar to

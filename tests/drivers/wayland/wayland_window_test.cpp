@@ -14,6 +14,7 @@
 #include "runtime/render/render.h"
 #include "tests/drivers/screen/dialog_points.h"
 #include "tests/drivers/wayland/sway_session.h"
+#include "tests/drivers/wayland/sway_with_input.h"
 #include "tests/support/png_file.h"
 
 namespace wayland_test {
@@ -23,15 +24,6 @@ using screen_test::CellCentre;
 using screen_test::kCalendarFont;
 using screen_test::kCalendarRows;
 using screen_test::PixelOf;
-
-bool Installed(std::string& missing) {
-  for (const char* program : {"sway", "swaymsg", "grim", "python3"}) {
-    if (ProgramInstalled(program)) continue;
-    missing = program;
-    return false;
-  }
-  return true;
-}
 
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("veldrin-wl-" + std::to_string(getpid()) + "-" + name)).string();
@@ -49,37 +41,16 @@ void ExpectSameImage(const std::string& screenshot, const std::string& snapshot)
   std::filesystem::remove(screenshot);
 }
 
-class WaylandWindow : public ::testing::Test {
+class WaylandWindow : public SwayWithInput {
  protected:
-  void SetUp() override {
-    std::string missing;
-    if (!Installed(missing)) GTEST_SKIP() << missing << " is not installed";
-    std::string why;
-    ASSERT_TRUE(session_.Start(why)) << why;
-    // The seat has a keyboard and a pointer from before the dialog starts.
-    input_ = std::make_unique<Client>(session_, std::vector<std::string>{VELDRIN_WAYLAND_INPUT_TOOL, "1024", "768"});
-    ASSERT_EQ(input_->ReadLine(), "ready");
-    // The compositor draws the cursor into its screenshots: it waits in a corner.
-    Input("move 1023 767");
-  }
-  void TearDown() override {
-    if (input_) input_->Finish(2000);
-  }
-
   std::unique_ptr<Client> Start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), VELDRIN_COMMAND_PATH);
     arguments.push_back("--report");
     return std::make_unique<Client>(session_, arguments);
   }
-  void Input(const std::string& command) { ASSERT_EQ(input_->Ask(command), "ok") << command; }
   void MoveTo(const View& view, std::pair<int, int> pixel) {
     Input("move " + std::to_string(view.x + pixel.first) + " " + std::to_string(view.y + pixel.second));
   }
-  // Waits until the compositor has drawn the window's frame.
-  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
-
-  SwaySession session_;
-  std::unique_ptr<Client> input_;
 };
 
 TEST_F(WaylandWindow, BothDialogsOpenNativelyWithTheirUtf8TitlesAndAppId) {
