@@ -37,15 +37,6 @@ std::string WideItem(nl_item item, locale_t locale) {
   return out;
 }
 
-// The LC_TIME locale's name as setlocale would find it in the environment.
-std::string TimeLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "C";
-}
-
 void SplitLocaleName(const std::string& name, LocaleNames& names) {
   const size_t end = name.find_first_of(".@");
   const std::string base = name.substr(0, end);
@@ -79,18 +70,17 @@ int FirstWeekdayOf(locale_t locale) {
 LocaleNames LocaleNamesFor(const std::string& name) {
   LocaleNames names;
   locale_t locale = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
   if (locale == static_cast<locale_t>(0)) {
-    locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
     SplitLocaleName("C", names);
-  } else {
-    SplitLocaleName(name, names);
+    return names;
   }
-  if (locale == static_cast<locale_t>(0)) return names;
+  // The name the locale was found by, also when the environment chose it.
+  SplitLocaleName(nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), locale), names);
   for (int month = 0; month < 12; ++month) {
     names.monthsInDate[month] = WideItem(static_cast<nl_item>(_NL_WMON_1 + month), locale);
     names.months[month] = WideItem(static_cast<nl_item>(_NL_WALTMON_1 + month), locale);
     if (names.months[month].empty()) names.months[month] = names.monthsInDate[month];
-    names.monthAbbreviations[month] = WideItem(static_cast<nl_item>(_NL_WABMON_1 + month), locale);
   }
   for (int weekday = 0; weekday < 7; ++weekday) {
     names.weekdays[weekday] = WideItem(static_cast<nl_item>(_NL_WDAY_1 + weekday), locale);
@@ -136,7 +126,7 @@ Status ApplyNamesSetting() {
 bool LocaleNamesInForce() { return localeInForce.load(std::memory_order_relaxed); }
 
 const LocaleNames& NamesOfLocale() {
-  static const LocaleNames names = LocaleNamesFor(TimeLocaleName());
+  static const LocaleNames names = LocaleNamesFor("");
   return names;
 }
 

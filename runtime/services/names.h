@@ -35,7 +35,6 @@ bool LocaleNamesInForce();
 struct LocaleNames {
   std::array<std::string, 12> months;          // standing alone, as in a caption: month m is [m - 1]
   std::array<std::string, 12> monthsInDate;    // as inside a date (the genitive, where a language has it)
-  std::array<std::string, 12> monthAbbreviations;
   std::array<std::string, 7> weekdays;         // Sunday is [0]
   std::array<std::string, 7> weekdayAbbreviations;
   int firstWeekday = 0;                        // 0 Sunday .. 6 Saturday
@@ -43,7 +42,8 @@ struct LocaleNames {
   std::string territory;                       // "DE", "CN", ...; may be empty
 };
 const LocaleNames& NamesOfLocale();
-// The names of a locale given by name, as NamesOfLocale reads them.
+// The names of a locale given by name, as NamesOfLocale reads them; "" is
+// the locale the environment names.
 LocaleNames LocaleNamesFor(const std::string& localeName);
 
 // The weekday the dialogs' weeks start on: 0 (Sunday) with the stored names.
