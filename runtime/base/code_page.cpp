@@ -98,13 +98,16 @@ std::string Utf8ToCp1252(std::string_view text) {
   return out;
 }
 
-std::string Cp1252ToLatin1(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80 && byte < 0xA0) c = '?';
+std::string Utf8ToLatin1(std::string_view utf8) {
+  std::string latin1;
+  char32_t character = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t length = DecodeUtf8(utf8.substr(at), character);
+    at += length != 0 ? length : 1;
+    const bool held = length != 0 && character <= 0xFF && (character < 0x80 || character >= 0xA0);
+    latin1.push_back(held ? static_cast<char>(character) : '?');
   }
-  return out;
+  return latin1;
 }
 
 }  // namespace cwrun

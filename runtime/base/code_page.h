@@ -21,7 +21,8 @@ std::string Utf8ToCp1252(std::string_view text);
 size_t DecodeUtf8(std::string_view text, char32_t& codePoint);
 // Appends one code point (at most U+10FFFF, no surrogate) as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
-// Latin-1 lacks what code page 1252 puts at 0x80..0x9F; those become '?'.
-std::string Cp1252ToLatin1(std::string_view text);
+// Latin-1 for the old X window name: what it lacks, the C1 controls and
+// what is not valid UTF-8 become '?'.
+std::string Utf8ToLatin1(std::string_view utf8);
 
 }  // namespace cwrun

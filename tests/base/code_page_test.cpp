@@ -46,7 +46,8 @@ TEST(CodePage1252, TitlesConvertWholeAndOnlyForeignCharactersBecomeQuestionMarks
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
-    EXPECT_EQ(Cp1252ToLatin1(c.cp1252), c.latin1) << c.utf8;
+    EXPECT_EQ(Utf8ToLatin1(Cp1252ToUtf8(c.cp1252)), c.latin1) << c.utf8;
+    EXPECT_EQ(Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
     if (c.cp1252.find('?') == std::string::npos) {
       EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
     }

@@ -28,33 +28,16 @@ bool RefreshFrameInto(ShownFrame& frame, const Window& window, FrameMemory memor
   return true;
 }
 
-namespace {
-
-std::string Utf8ToLatin1(std::string_view utf8) {
-  std::string latin1;
-  char32_t character;
-  for (size_t at = 0; at < utf8.size();) {
-    const size_t length = DecodeUtf8(utf8.substr(at), character);
-    at += length ? length : 1;
-    latin1.push_back(length && character <= 0xFF ? static_cast<char>(character) : '?');
-  }
-  return latin1;
-}
-
-}  // namespace
-
 WindowTitles TitlesOf(const Window& window) {
   const std::string title = window.title.value_or(std::string());
-  if (!WindowTextsAreUtf8()) {
-    if (const std::optional<std::string> original = WindowSystemTitle()) {
-      const std::string cp1252 = Utf8ToCp1252(*original);
-      if (title.empty() || title == cp1252) return {*original, Cp1252ToLatin1(cp1252), cp1252};
-    }
-    return {Cp1252ToUtf8(title), Cp1252ToLatin1(title), title};
-  }
+  // The host's own UTF-8 title while the window still shows it: code page
+  // 1252 may have lost characters of it.
   if (const std::optional<std::string> original = WindowSystemTitle()) {
     const std::string text = Utf8ToWindowText(*original);
-    if (title.empty() || title == text) return {text, Utf8ToLatin1(text), text};
+    if (title.empty() || title == text) {
+      const std::string utf8 = WindowTextsAreUtf8() ? text : *original;
+      return {utf8, Utf8ToLatin1(utf8), text};
+    }
   }
   const std::string utf8 = WindowTextToUtf8(title);
   return {utf8, Utf8ToLatin1(utf8), title};
