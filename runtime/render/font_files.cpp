@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,7 +16,6 @@
 
 #include "runtime/base/resolve_symbol.h"
 #include "runtime/render/font_file_cache.h"
-#include "runtime/services/names.h"
 
 namespace cwrun {
 namespace {
@@ -236,14 +236,22 @@ std::optional<std::optional<FontFile>> MatchFallbackFile(const FallbackQuery& qu
   return std::make_optional(file);
 }
 
-// The language of the locale whose names the dialogs show, as fontconfig
-// names one ("ja", "zh-cn"), so that a character shared by several scripts is
-// drawn as that locale writes it; "-" when it is no language name.
+// The language of the dates' locale as fontconfig names one ("ja", "zh-cn"),
+// so that a character shared by several scripts is drawn as that locale
+// writes it; "-" when the locale names none.
 std::string DatesLanguage() {
-  const LocaleNames& names = NamesOfLocale();
-  const std::string locale = names.territory.empty() ? names.language : names.language + "_" + names.territory;
+  std::string locale;
+  if (const char* set = setlocale(LC_TIME, nullptr)) locale = set;
+  if (locale.empty() || locale == "C" || locale == "POSIX") {
+    locale.clear();
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+      if (const char* value = std::getenv(name); value && *value) {
+        locale = value;
+        break;
+      }
+  }
   std::string language;
-  for (const char c : locale) {
+  for (const char c : locale.substr(0, locale.find_first_of(".@"))) {
     if (c == '_' || c == '-') {
       language.push_back('-');
     } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
