@@ -1,5 +1,6 @@
 #include "runtime/base/window_text.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "runtime/base/code_page.h"
@@ -54,6 +55,23 @@ std::string WindowTextToUtf8(std::string_view text) {
 std::string Utf8ToWindowText(std::string_view utf8) {
   if (!WindowTextsAreUtf8()) return Utf8ToCp1252(utf8);
   return WindowTextToUtf8(utf8);
+}
+
+size_t WindowTextPrefix(std::string_view text, size_t characters) {
+  // Every character takes a byte at least.
+  if (text.size() <= characters || !WindowTextsAreUtf8()) return std::min(text.size(), characters);
+  size_t at = 0;
+  char32_t ignored;
+  for (; characters > 0 && at < text.size(); --characters) at += NextWindowCharacter(text.substr(at), ignored);
+  return at;
+}
+
+size_t WindowTextLength(std::string_view text) {
+  if (!WindowTextsAreUtf8()) return text.size();
+  size_t count = 0;
+  char32_t ignored;
+  for (size_t at = 0; at < text.size(); ++count) at += NextWindowCharacter(text.substr(at), ignored);
+  return count;
 }
 
 size_t WindowTextCut(std::string_view text, size_t bytes) {

@@ -26,5 +26,9 @@ size_t NextWindowCharacter(std::string_view text, char32_t& codePoint);
 // The longest start of `text` of at most `bytes` bytes that does not split a
 // character.
 size_t WindowTextCut(std::string_view text, size_t bytes);
+// How many characters a window text holds, and how many bytes its first
+// `characters` characters take.
+size_t WindowTextLength(std::string_view text);
+size_t WindowTextPrefix(std::string_view text, size_t characters);
 
 }  // namespace cwrun

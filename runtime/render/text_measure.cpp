@@ -14,14 +14,6 @@ namespace {
 constexpr int32_t kFallbackCharacterWidth = 4;
 constexpr int32_t kFallbackCharacterHeight = 8;
 
-int32_t Characters(std::string_view text) {
-  if (!WindowTextsAreUtf8()) return static_cast<int32_t>(text.size());
-  int32_t count = 0;
-  char32_t ignored;
-  for (size_t at = 0; at < text.size(); ++count) at += NextWindowCharacter(text.substr(at), ignored);
-  return count;
-}
-
 int32_t UnitsCovering(int pixels, double unitSize) {
   return static_cast<int32_t>(std::ceil(pixels / unitSize - 1e-9));
 }
@@ -31,7 +23,7 @@ int32_t UnitsCovering(int pixels, double unitSize) {
 TextExtent MeasureText(const Font& font, const Font& windowFont, std::string_view text) {
   const MeasuredText measured = MeasuredTextOf(font, text);
   if (!measured.hasFont)
-    return {Characters(text) * kFallbackCharacterWidth, kFallbackCharacterHeight};
+    return {static_cast<int32_t>(WindowTextLength(text)) * kFallbackCharacterWidth, kFallbackCharacterHeight};
   const DialogUnits units = UnitsAtScaleOne(windowFont);
   return {UnitsCovering(measured.width, units.x), UnitsCovering(measured.height, units.y)};
 }

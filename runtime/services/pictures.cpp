@@ -205,24 +205,11 @@ std::string FormatText(std::string_view text, const ParsedPicture& picture) {
   return std::string(FormatTextView(text, picture, scratch));
 }
 
-namespace {
-
-// The first `count` characters: in UTF-8 never a part of one.
-std::string_view FirstCharacters(std::string_view text, size_t count) {
-  if (text.size() <= count || !WindowTextsAreUtf8()) return text.substr(0, count);
-  size_t at = 0;
-  char32_t ignored;
-  for (; count > 0 && at < text.size(); --count) at += NextWindowCharacter(text.substr(at), ignored);
-  return text.substr(0, at);
-}
-
-}  // namespace
-
 std::string_view FormatTextView(std::string_view text, const ParsedPicture& picture, std::string& scratch) {
   switch (picture.kind) {
     case PictureKind::Date:
     case PictureKind::Number: return scratch = FormatNumber(TextToNumber(text), picture);
-    case PictureKind::Text: return FirstCharacters(text, picture.width);
+    case PictureKind::Text: return text.substr(0, WindowTextPrefix(text, picture.width));
     case PictureKind::Invalid: return text;
   }
   return {};

@@ -39,5 +39,16 @@ TEST_F(WindowTextTest, Utf8CutsNeverSplitACharacter) {
   EXPECT_EQ(WindowTextCut("12\u6708", 4), 2u);
 }
 
+TEST_F(WindowTextTest, CharactersAreCountedInTheTextsOwnEncoding) {
+  const std::string_view text = "\u0414e\u6708";  // 2 + 1 + 3 bytes
+  EXPECT_EQ(WindowTextLength(text), 6u);
+  EXPECT_EQ(WindowTextPrefix(text, 2), 2u);
+  SetWindowTextEncoding(WindowTextEncoding::Utf8);
+  EXPECT_EQ(WindowTextLength(text), 3u);
+  EXPECT_EQ(WindowTextLength("a\xE4z"), 3u);  // a broken sequence is one character
+  for (const auto& [characters, bytes] : {std::pair<size_t, size_t>{0, 0}, {1, 2}, {2, 3}, {3, 6}, {9, 6}})
+    EXPECT_EQ(WindowTextPrefix(text, characters), bytes) << characters;
+}
+
 }  // namespace
 }  // namespace cwrun
