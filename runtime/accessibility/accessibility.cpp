@@ -15,6 +15,7 @@
 
 #include "runtime/accessibility/accessibility_switch.h"
 #include "runtime/accessibility/plugin_interface.h"
+#include "runtime/base/beside_runtime.h"
 #include "runtime/base/message_text.h"
 #include "runtime/base/resolve_symbol.h"
 #include "runtime/windows/cancel.h"
@@ -22,16 +23,9 @@
 namespace cwrun {
 namespace {
 
-// The module is installed beside the runtime, and built beside it in the build tree.
-std::string ModuleBesideRuntime() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&AccessibilityActive), &info) == 0 || info.dli_fname == nullptr)
-    return kAccessibilityModuleFile;
-  return (std::filesystem::path(info.dli_fname).parent_path() / kAccessibilityModuleFile).string();
-}
-
 const AccessibilityModule* LoadModule(std::string& reason) {
-  const std::string path = ModuleBesideRuntime();
+  // Installed beside the runtime, and built beside it in the build tree.
+  const std::string path = FileBesideRuntime(kAccessibilityModuleFile);
   // Never unloaded: the module registers types with GLib for the process's life.
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {

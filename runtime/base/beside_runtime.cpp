@@ -2,14 +2,21 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
+#include <string_view>
 
 namespace cwrun {
 
-std::string FileBesideRuntime(const std::string& file) {
+std::optional<std::filesystem::path> RuntimeDirectory() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&FileBesideRuntime), &info) == 0 || info.dli_fname == nullptr) return file;
-  return (std::filesystem::path(info.dli_fname).parent_path() / file).string();
+  if (dladdr(reinterpret_cast<void*>(&RuntimeDirectory), &info) == 0 || info.dli_fname == nullptr ||
+      std::string_view(info.dli_fname).find('/') == std::string_view::npos)
+    return std::nullopt;
+  return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+std::string FileBesideRuntime(const std::string& file) {
+  const std::optional<std::filesystem::path> directory = RuntimeDirectory();
+  return directory ? (*directory / file).string() : file;
 }
 
 }  // namespace cwrun

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/base/beside_runtime.h"
 #include "runtime/windows/dialog_call.h"
 #include "runtime/windows/driver.h"
 #include "runtime/services/handover.h"
@@ -32,11 +33,9 @@ namespace {
 // The library is installed beside the runtime. A bare name would not be
 // searched for, so without the runtime's own path there is none.
 std::optional<std::string> LibraryBesideRuntime() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&cwrun_load_module), &info) == 0 || info.dli_fname == nullptr ||
-      std::string_view(info.dli_fname).find('/') == std::string_view::npos)
-    return std::nullopt;
-  return (std::filesystem::path(info.dli_fname).parent_path() / "libveldrin.so.1").string();
+  const std::optional<std::filesystem::path> directory = cwrun::RuntimeDirectory();
+  if (!directory) return std::nullopt;
+  return (*directory / "libveldrin.so.1").string();
 }
 
 void WriteError(char* error, size_t errorSize, std::string_view reason) noexcept {

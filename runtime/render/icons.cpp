@@ -1,10 +1,10 @@
 #include "runtime/render/icons.h"
 
+#include "runtime/base/beside_runtime.h"
 #include "runtime/render/render_testing.h"
 
 #include "runtime/render/icons/ico_reader.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,9 +21,8 @@ namespace {
 // An installed runtime finds the icons beside it, wherever the package was
 // installed: lib/libcwrun.so and share/veldrin/.
 std::string IconsBesideRuntime() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&FindIconFile), &info) == 0 || info.dli_fname == nullptr) return {};
-  return (std::filesystem::path(info.dli_fname).parent_path().parent_path() / "share" / "veldrin").string();
+  const std::optional<std::filesystem::path> directory = RuntimeDirectory();
+  return directory ? (directory->parent_path() / "share" / "veldrin").string() : std::string();
 }
 
 std::vector<std::string> IconDirectories() {

@@ -1,6 +1,5 @@
 #include "runtime/services/labels.h"
 
-#include <dlfcn.h>
 #include <libintl.h>
 #include <locale.h>
 
@@ -8,15 +7,16 @@
 #include <filesystem>
 #include <mutex>
 
+#include "runtime/base/beside_runtime.h"
 #include "runtime/services/names.h"
 
 namespace cwrun {
 namespace {
 
 std::string CatalogueDirectoryBesideRuntime() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&TranslatedLabel), &info) == 0 || info.dli_fname == nullptr) return {};
-  const std::filesystem::path library = std::filesystem::path(info.dli_fname).parent_path();
+  const std::optional<std::filesystem::path> directory = RuntimeDirectory();
+  if (!directory) return {};
+  const std::filesystem::path& library = *directory;
   // Installed: the data folder's locale/ where it lies from the library
   // folder; built: lib/ beside locale/.
   for (const std::filesystem::path& candidate :
