@@ -1,4 +1,5 @@
 #include "runtime/base/replace_file.h"
+#include "tests/support/file_contents.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -33,11 +34,6 @@ struct Directory {
   size_t Count() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path), {})); }
 };
 
-std::string Contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 Status WriteText(std::FILE* file, const char* text) {
   return std::fputs(text, file) >= 0 ? Success() : Failure("fputs failed");
 }
@@ -46,7 +42,7 @@ TEST(ReplaceFile, PutsTheNewContentsInPlaceWhole) {
   Directory directory;
   const std::string target = directory.Write("target", "old");
   ASSERT_TRUE(ReplaceFile(target, [](std::FILE* file) { return WriteText(file, "new"); }));
-  EXPECT_EQ(Contents(target), "new");
+  EXPECT_EQ(veldrin_test::ReadWholeFile(target), "new");
   EXPECT_EQ(directory.Count(), 1u) << "no temporary file is left";
 }
 
@@ -59,7 +55,7 @@ TEST(ReplaceFile, AFailedWriteRemovesOnlyItsOwnFile) {
   });
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.Reason(), "the writer gave up");
-  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(veldrin_test::ReadWholeFile(target), "old");
   EXPECT_EQ(directory.Count(), 1u);
 
   const std::string absent = (directory.path / "absent").string();

@@ -12,17 +12,13 @@
 
 #include "resources/windows/calendar_controls.h"
 #include "tests/support/locale_names_run.h"
+#include "tests/support/file_contents.h"
 
 namespace calendar_test {
 namespace {
 
 using namespace dialog_test;
 using namespace veldrin::calendar_controls;
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 std::string CellText(const WindowState& state, int cell) { return state.Control(kCells.DayText(cell)).text; }
 
@@ -165,7 +161,7 @@ TEST(CalendarStoredNames, TheLocaleAloneChangesNothing) {
                                     {"stored", "calendar_de_stored.png"}}) {
     const NamesRun german = run("de_DE", names, shot);
     EXPECT_EQ(german.run.out, plain.run.out) << shot;
-    EXPECT_EQ(FileBytes(directory + shot), FileBytes(directory + "calendar_c.png")) << shot;
+    EXPECT_EQ(veldrin_test::ReadWholeFile(directory + shot), veldrin_test::ReadWholeFile(directory + "calendar_c.png")) << shot;
   }
 }
 

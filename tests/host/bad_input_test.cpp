@@ -16,16 +16,12 @@
 #include "command_runner.h"
 #include "temporary_directory.h"
 #include "tests/support/elf_image.h"
+#include "tests/support/file_contents.h"
 
 namespace veldrin_host_test {
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string Library() { return ReadWhole(VELDRIN_LIBRARY_PATH); }
+std::string Library() { return veldrin_test::ReadWholeFile(VELDRIN_LIBRARY_PATH); }
 
 // The first window block of the library: its module key, then its root
 // pointer, then the first window's key.
@@ -113,7 +109,7 @@ BadInput DamagedGlyphCache(const char* name, void (*damage)(std::string& bytes))
             RunCommand({"calendar", "--events", "key Enter", "--snapshot", directory.PathOf("first.png")}, {}, home);
             for (const auto& entry : std::filesystem::directory_iterator(directory.PathOf("cache/veldrin"))) {
               if (!entry.path().filename().string().starts_with("glyphs-")) continue;
-              std::string bytes = ReadWhole(entry.path());
+              std::string bytes = veldrin_test::ReadWholeFile(entry.path());
               damage(bytes);
               std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << bytes;
             }
@@ -121,7 +117,7 @@ BadInput DamagedGlyphCache(const char* name, void (*damage)(std::string& bytes))
           },
           0, "", [](const TemporaryDirectory& directory, const CommandRun& run) {
             EXPECT_EQ(run.out, "2026-12-22\n");
-            EXPECT_TRUE(ReadWhole(directory.PathOf("second.png")) == ReadWhole(directory.PathOf("first.png")))
+            EXPECT_TRUE(veldrin_test::ReadWholeFile(directory.PathOf("second.png")) == veldrin_test::ReadWholeFile(directory.PathOf("first.png")))
                 << "drawn as the first run drew it";
           }};
 }
@@ -220,7 +216,7 @@ const std::vector<BadInput>& Cases() {
        },
        2, "cannot write --snapshot '", [](const TemporaryDirectory& directory, const CommandRun& run) {
          EXPECT_NE(run.err.find("f.png': Permission denied"), std::string::npos) << run.err;
-         EXPECT_EQ(ReadWhole(directory.PathOf("f.png")), "mine\n");
+         EXPECT_EQ(veldrin_test::ReadWholeFile(directory.PathOf("f.png")), "mine\n");
        }},
       {"HardLinkedSnapshotTarget",
        [](const TemporaryDirectory& directory) {
@@ -231,7 +227,7 @@ const std::vector<BadInput>& Cases() {
        2, "f.png': it has 2 hard links, which replacing it would split",
        [](const TemporaryDirectory& directory, const CommandRun&) {
          EXPECT_EQ(std::filesystem::hard_link_count(directory.PathOf("f.png")), 2u);
-         EXPECT_EQ(ReadWhole(directory.PathOf("other-name.png")), "mine\n");
+         EXPECT_EQ(veldrin_test::ReadWholeFile(directory.PathOf("other-name.png")), "mine\n");
        }},
       // Not bad at all: the chosen date is printed whatever its length.
       {"FormatLongerThanAnyLimit",
@@ -261,7 +257,7 @@ const std::vector<BadInput>& Cases() {
       {"ProgramAsTheScript",
        [](const TemporaryDirectory&) {
          Prepared prepared = Run({"calendar", "--events", "-"});
-         prepared.input = ReadWhole("/bin/ls");
+         prepared.input = veldrin_test::ReadWholeFile("/bin/ls");
          return prepared;
        },
        2, "bad script: line 1: unknown step"},

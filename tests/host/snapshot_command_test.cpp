@@ -13,6 +13,7 @@
 
 #include "command_runner.h"
 #include "temporary_directory.h"
+#include "tests/support/file_contents.h"
 
 namespace veldrin_host_test {
 namespace {
@@ -20,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
-
-std::string Contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Names in the directory, so that a left-over temporary file shows.
 std::vector<std::string> Entries(const std::string& directory) {
@@ -99,12 +95,12 @@ TEST(Snapshot, ReplacesAnExistingFileWholeAndKeepsItsPermissions) {
     const CommandRun run = RunCommand({"calendar", "--events", "key Enter", "--snapshot", target});
     EXPECT_EQ(run.status, 0) << target << "\n" << Describe(run);
     EXPECT_EQ(run.out, "2026-12-22\n");
-    EXPECT_TRUE(Contents(target).starts_with(kPngSignature)) << target;
+    EXPECT_TRUE(veldrin_test::ReadWholeFile(target).starts_with(kPngSignature)) << target;
   }
   EXPECT_EQ(fs::status(existing).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // The link is written through, not replaced.
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_TRUE(Contents(real).starts_with(kPngSignature));
+  EXPECT_TRUE(veldrin_test::ReadWholeFile(real).starts_with(kPngSignature));
   EXPECT_EQ(Entries(directory.PathOf("")), (std::vector<std::string>{"link.png", "new.png", "old.png", "real.png"}));
 }
 
@@ -137,8 +133,8 @@ TEST(Snapshot, AWriteThatFailsLeavesTheTargetAsItWasAndStillPrintsTheDate) {
     EXPECT_EQ(step.out, "result=739972\ndate=2026-12-22\nhandover=Dec 22, 2026\n") << target;
     EXPECT_TRUE(step.err.starts_with("veldrin: script line 1: snapshot '" + target + "': ")) << step.err;
   }
-  EXPECT_EQ(Contents(existing), "the old contents");
-  EXPECT_EQ(Contents(real), "behind a link");
+  EXPECT_EQ(veldrin_test::ReadWholeFile(existing), "the old contents");
+  EXPECT_EQ(veldrin_test::ReadWholeFile(real), "behind a link");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Entries(directory.PathOf("")), before);
 }

@@ -19,6 +19,7 @@
 #include "tests/support/dialog_session.h"
 #include "tests/support/scoped_environment.h"
 #include "veldrin/cwrun.h"
+#include "tests/support/file_contents.h"
 
 namespace veldrin_host_test {
 namespace {
@@ -26,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kLiberation = "/usr/share/fonts/truetype/liberation";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const std::string& contents) {
   fs::create_directories(path.parent_path());
@@ -84,7 +80,7 @@ class FontTrouble : public ::testing::Test {
   }
   bool Loaded(const std::string& library) const {
     for (const auto& entry : fs::directory_iterator(home_ / "loads"))
-      if (ReadFile(entry.path()).find("file=" + library) != std::string::npos) return true;
+      if (veldrin_test::ReadWholeFile(entry.path()).find("file=" + library) != std::string::npos) return true;
     return false;
   }
   void CopyLiberationInto(const fs::path& folder) const {
@@ -92,7 +88,7 @@ class FontTrouble : public ::testing::Test {
     for (const char* name : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"})
       fs::copy_file(kLiberation / name, folder / name, fs::copy_options::overwrite_existing);
   }
-  std::string Cache() const { return ReadFile(home_ / "cache" / "veldrin" / "font-files"); }
+  std::string Cache() const { return veldrin_test::ReadWholeFile(home_ / "cache" / "veldrin" / "font-files"); }
 
   fs::path home_ = fs::temp_directory_path() / ("veldrin-font-trouble-" + std::to_string(getpid()));
 };
@@ -111,7 +107,7 @@ TEST_F(FontTrouble, AFontAddedToASubfolderIsPickedUpAsFontconfigSeesIt) {
   ASSERT_EQ(after.status, 0) << Describe(after);
   EXPECT_TRUE(Loaded("libfontconfig.so.1")) << "a folder fontconfig scans has changed";
   EXPECT_NE(Cache().find((sub / "LiberationSans-Regular.ttf").string()), std::string::npos) << Cache();
-  EXPECT_NE(ReadFile(home_ / "after.png"), ReadFile(home_ / "before.png")) << "drawn in the new font";
+  EXPECT_NE(veldrin_test::ReadWholeFile(home_ / "after.png"), veldrin_test::ReadWholeFile(home_ / "before.png")) << "drawn in the new font";
 
   if (const std::string match = FindProgram("fc-match"); !match.empty()) {
     const CommandRun named = RunProgram({match, "-f", "%{file}", "Arial"}, {}, Private());
@@ -143,7 +139,7 @@ TEST_F(FontTrouble, ACachedFontFileThatDoesNotOpenIsAskedForAgain) {
       {"cut to 100 bytes", [](const fs::path& font) { fs::resize_file(font, 100); }, 0, "without.png"},
       {"its tables overwritten",
        [](const fs::path& font) {
-         std::string bytes = ReadFile(font);
+         std::string bytes = veldrin_test::ReadWholeFile(font);
          bytes.replace(0, 4096, std::string(4096, '\xff'));
          std::ofstream(font, std::ios::binary | std::ios::in | std::ios::out) << bytes;
        },
@@ -171,7 +167,7 @@ TEST_F(FontTrouble, ACachedFontFileThatDoesNotOpenIsAskedForAgain) {
     ASSERT_EQ(run.status, 0) << Describe(run);
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(Loaded("libfontconfig.so.1")) << "fontconfig was asked again";
-    EXPECT_TRUE(ReadFile(home_ / "damaged.png") == ReadFile(home_ / entry.drawnAs)) << "drawn as " << entry.drawnAs << "\n" << Cache();
+    EXPECT_TRUE(veldrin_test::ReadWholeFile(home_ / "damaged.png") == veldrin_test::ReadWholeFile(home_ / entry.drawnAs)) << "drawn as " << entry.drawnAs << "\n" << Cache();
     EXPECT_EQ(Cache().find("\t" + std::to_string(entry.index) + "\t" + StampOf(regular) + "\t" + regular.string()),
               std::string::npos)
         << "the answer is dropped\n" << Cache();

@@ -11,6 +11,7 @@
 #include "runtime/render/freetype_stamp.h"
 #include "runtime/render/glyph_cache.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/file_contents.h"
 
 namespace cwrun::testing {
 namespace {
@@ -18,11 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRegular = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
@@ -95,7 +91,7 @@ TEST_F(GlyphCacheTest, WhatIsWrittenIsReadBack) {
 
 TEST_F(GlyphCacheTest, ADamagedOrCutFileIsNotBelieved) {
   Write();
-  const std::string good = ReadFile(path_);
+  const std::string good = veldrin_test::ReadWholeFile(path_);
   for (size_t length : {size_t{0}, size_t{8}, size_t{20}, good.size() / 2, good.size() - 9, good.size() - 1}) {
     WriteFile(path_, good.substr(0, length));
     EXPECT_FALSE(Read()) << "cut to " << length << " bytes";
@@ -121,7 +117,7 @@ TEST_F(GlyphCacheTest, TablesThatClaimTooMuchAreNotBelievedEvenWithTheirChecksum
   face_.kerning.clear();
   face_.glyphs.erase(69);
   Write();
-  const std::string good = ReadFile(path_);
+  const std::string good = veldrin_test::ReadWholeFile(path_);
   const auto u32At = [&](size_t at) {
     uint32_t value = 0;
     for (int i = 4; i-- > 0;) value = (value << 8) | static_cast<uint8_t>(good[at + i]);
@@ -177,7 +173,7 @@ TEST_F(GlyphCacheTest, CharactersBeyondLatin1AreKeptAndNoneBeyondUnicode) {
   ASSERT_TRUE(ReadGlyphCache(path_, file_, kPixels, read));
   EXPECT_EQ(read.indices, face_.indices);
   // The last character's code point (the table is in order), resealed one past it.
-  std::string bytes = ReadFile(path_);
+  std::string bytes = veldrin_test::ReadWholeFile(path_);
   const size_t at = 16 + [&] {
     uint32_t value = 0;
     for (int i = 4; i-- > 0;) value = (value << 8) | static_cast<uint8_t>(bytes[12 + i]);

@@ -23,6 +23,7 @@
 #include "runtime/render/text_draw.h"
 #include "tests/host/command_runner.h"
 #include "tests/support/glyph_ink.h"
+#include "tests/support/file_contents.h"
 
 namespace cwrun::testing {
 namespace {
@@ -162,11 +163,6 @@ TEST(ScriptTextSnapshot, TheSameBytesInEachEncodingAreDrawnApart) {
   EXPECT_EQ(MeasuredTextOf(font, bytes).width, asCp1252);
 }
 
-std::string ReadSmall(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // What a start of its own draws, in the process the test below starts: the
 // caches written where it says, and whether fontconfig was needed.
 void DrawTheTextsAsAStart(const char* home) {
@@ -203,7 +199,7 @@ TEST(ScriptFontStart, AWarmStartDrawsTheScriptsWithoutFontconfig) {
   };
   const veldrin_host_test::CommandRun cold = veldrin_host_test::RunProgram(start, {}, environment);
   const veldrin_host_test::CommandRun warm = veldrin_host_test::RunProgram(start, {}, environment);
-  const bool fallbacksKept = ReadSmall(home / "cache" / "veldrin" / "font-files").find("\nfallback\tja-jp\t") !=
+  const bool fallbacksKept = veldrin_test::ReadWholeFile(home / "cache" / "veldrin" / "font-files").find("\nfallback\tja-jp\t") !=
                             std::string::npos;
   fs::remove_all(home);
   EXPECT_TRUE(fallbacksKept);

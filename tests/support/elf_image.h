@@ -11,12 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace veldrin_test {
+#include "tests/support/file_contents.h"
 
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+namespace veldrin_test {
 
 class ElfImage {
  public:
